@@ -1,0 +1,26 @@
+#include "app/handler_guard.h"
+
+#include "app/message_box.h"
+#include "app/qtext.h"
+
+#include <exception>
+#include <string>
+
+void ShowHandlerException(const char* messageUtf8) {
+    std::string text = messageUtf8 != nullptr ? messageUtf8 : "";
+    // The standard report ends the message with a full stop when it has none.
+    if (!text.empty() && text.back() != '.') {
+        text += '.';
+    }
+    ShowMessageBox(Ansi(text), Ansi(kAppTitleUtf8), TMsgIcon::Error);
+}
+
+void RunGuarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowHandlerException(e.what());
+    } catch (...) {
+        ShowHandlerException("Unknown exception");
+    }
+}

@@ -1,0 +1,165 @@
+// The main window: owns the poem store, the game state and every control of the screen.
+// Each method is defined in the folder of the area that owns it (see the layout in README).
+#pragma once
+
+#include "game/used_sentences.h"
+#include "store/poem_index.h"
+#include "store/poem_record.h"
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QScrollArea;
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Window events (app/uMain.cpp, app/paint.cpp).
+    void FormCreate(QObject* Sender);
+    void FormClose(QObject* Sender, TCloseAction& Action);
+    void FormDestroy(QObject* Sender);
+    void FormPaint(QObject* Sender);
+    void FormKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
+
+    // Set when start-up asked the application to end (a setup dialog was cancelled).
+    bool TerminateRequested() const { return FTerminateRequested; }
+
+    // Main screen (app/screen.cpp).
+    void BuildScreen();
+    void BuildTitleArea();
+    void BuildStatusPanel();
+    void BuildRuleAndRoundLabels();
+    void BuildHistoryPanel();
+    void BuildInputArea();
+    void BuildCommandBar();
+    void KeywordButtonClick(QObject* Sender);
+    void ThemeButtonClick(QObject* Sender);
+
+    // Poem panel (poempanel/).
+    void BuildPoemPanel();
+    void ShowPoem(const std::string& Content, const std::string& Title, const std::string& Author,
+                  const std::string& Dynasty);
+    void SetPoemPanelVisible(bool Value);
+    void TogglePoemPanel();
+    void PoemToggleClick(QObject* Sender);
+
+    // Loading (store/loader.cpp).
+    void LoadPoems();
+
+    // Rules and turns (game/).
+    bool ContainsKeyword(const std::string& Sentence) const;
+    bool MatchesTheme(const std::string& Sentence) const;
+    bool IsSentenceUsed(const std::string& Sentence) const;
+    void MarkSentenceUsed(const std::string& Sentence);
+    bool CheckAnswer(const std::string& Sentence);
+    void SubmitAnswer();
+    void InputEditKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
+    bool PickComputerSentence(std::string& ReplySentence, std::string& ReplyTitle,
+                              std::string& ReplyAuthor);
+    void AddHistoryEntry(const std::string& Speaker, const std::string& Sentence,
+                         const std::string& Reference);
+    void StartGame();
+    void GiveUp();
+    void RestartGame();
+    void SwitchSource();
+
+    // Setup dialogs (dialogs/).
+    bool ChooseSource();
+    bool ChooseMode();
+    void AskKeyword();
+    void AskTheme();
+
+    // The poem store.
+    TPoemArray FPoems;
+    int32_t FPoemCount = 0;
+    TPoemIndex FPoemIndex; // rebuilt by every load, read by the rules
+
+    // Game state.
+    uint8_t FSourceIndex = 0;
+    bool FVersusComputer = false;
+    std::string FKeyword;
+    std::string FTheme;
+    bool FKeywordMode = false;
+    int32_t FUserScore = 0;
+    int32_t FComputerScore = 0;
+    int32_t FRound = 0;
+    bool FPlaying = false;
+    std::unique_ptr<TUsedSentences> FUsedSentences;
+    std::unique_ptr<QImage> FBackground;
+    bool FPoemPanelVisible = false;
+
+    // True while a load runs; user input to the window is held off meanwhile.
+    bool FLoading = false;
+
+    // Declared with the window.
+    QFrame* pnlTopBorder = nullptr;
+    QFrame* pnlBottomBorder = nullptr;
+
+    // Main screen controls.
+    QFrame* FTitlePanel = nullptr;
+    QLabel* FTitleLabel = nullptr;
+    QLabel* FSubtitleLabel = nullptr;
+    QFrame* FStatusPanel = nullptr;
+    QLabel* FModeLabel = nullptr;
+    QLabel* FScoreLabel = nullptr;
+    QLabel* FMessageLabel = nullptr;
+    QLabel* FRuleLabel = nullptr;
+    QLabel* FRoundLabel = nullptr;
+    QFrame* FHistoryPanel = nullptr;
+    QLabel* FHistoryTitleLabel = nullptr;
+    QPlainTextEdit* FHistoryMemo = nullptr;
+    QFrame* FInputPanel = nullptr;
+    QLabel* FPromptLabel = nullptr;
+    QLineEdit* FInputEdit = nullptr;
+    QFrame* FSubmitButton = nullptr;
+    QLabel* FSubmitLabel = nullptr;
+    QFrame* FGiveUpButton = nullptr;
+    QLabel* FGiveUpLabel = nullptr;
+    QFrame* FCommandBar = nullptr;
+    QFrame* FKeywordButton = nullptr;
+    QLabel* FKeywordButtonLabel = nullptr;
+    QFrame* FThemeButton = nullptr;
+    QLabel* FThemeButtonLabel = nullptr;
+    QFrame* FRestartButton = nullptr;
+    QLabel* FRestartButtonLabel = nullptr;
+    QFrame* FSwitchSourceButton = nullptr;
+    QLabel* FSwitchSourceButtonLabel = nullptr;
+
+    // Poem panel controls.
+    QFrame* FPoemDivider = nullptr;
+    QFrame* FPoemPanel = nullptr;
+    QLabel* FPoemTitleLabel = nullptr;
+    QLabel* FPoemAuthorLabel = nullptr;
+    QLabel* FPoemRule = nullptr;
+    QScrollArea* FPoemScrollBox = nullptr;
+    QLabel* FPoemTextLabel = nullptr;
+    QFrame* FPoemToggle = nullptr;
+    QLabel* FPoemToggleLabel = nullptr;
+
+    // Exist only while a remote load runs.
+    QProgressBar* FProgressBar = nullptr;
+    QLabel* FProgressLabel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool FTerminateRequested = false;
+    bool FDestroyed = false;
+};

@@ -1,0 +1,93 @@
+#include "store/sentence_split.h"
+
+namespace {
+
+bool IsOneByteBreak(unsigned char b) {
+    switch (b) {
+    case 9:
+    case 10:
+    case 13:
+    case ' ':
+    case '!':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '?':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool IsSentenceBreak(unsigned char lead, unsigned char trail) {
+    if (lead == 0xA1) {
+        switch (trail) {
+        case 0xA2: // 、
+        case 0xA3: // 。
+        case 0xA4: // ·
+        case 0xAD: // …
+        case 0xB0: // “
+        case 0xB1: // ”
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (lead == 0xA3) {
+        switch (trail) {
+        case 0xA1: // ！
+        case 0xA8: // （
+        case 0xA9: // ）
+        case 0xAC: // ，
+        case 0xB4: // ４
+        case 0xB5: // ５
+        case 0xBA: // ：
+        case 0xBB: // ；
+        case 0xBF: // ？
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+void SplitSentences(std::string_view Text, TStrArray& Sentences, int& Count) {
+    Count = 0;
+    std::string clause;
+    int n = 0;
+    auto close = [&] {
+        if (n == 5 || n == 7) {
+            Sentences.push_back(clause);
+            ++Count;
+        }
+        clause.clear();
+        n = 0;
+    };
+    size_t pos = 0;
+    const size_t len = Text.size();
+    while (pos < len) {
+        auto b = static_cast<unsigned char>(Text[pos]);
+        if (b < 0x80) {
+            if (IsOneByteBreak(b)) {
+                close();
+            }
+            ++pos;
+        } else if (pos + 1 == len) {
+            ++pos; // a lone lead byte at the end has no character to form
+        } else {
+            auto t = static_cast<unsigned char>(Text[pos + 1]);
+            if (IsSentenceBreak(b, t)) {
+                close();
+            } else {
+                clause.append(Text.substr(pos, 2));
+                ++n;
+            }
+            pos += 2;
+        }
+    }
+    close();
+}

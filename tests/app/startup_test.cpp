@@ -1,0 +1,148 @@
+#include "app/handler_guard.h"
+#include "app/paths.h"
+#include "app/uMain.h"
+#include "tests/support/ui_test_support.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// Start-up runs against a folder of the test's own, with no database in it.
+class StartupTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetProgramDirOverride(dir.path().toStdString());
+    }
+    void TearDown() override { SetProgramDirOverride(""); }
+
+    QTemporaryDir dir;
+    TMessageBoxRecorder boxes;
+};
+
+TEST_F(StartupTest, WithoutIconAndPictureStartsSilentlyOnTheFlatBackground) {
+    TfrmMain w;
+    w.FormCreate(&w);
+    EXPECT_EQ(w.windowTitle(), Q("汀墨诗词飞花令"));
+    EXPECT_EQ(w.width(), 800);
+    EXPECT_EQ(w.height(), 715);
+    ASSERT_TRUE(w.FBackground);
+    EXPECT_EQ(w.FBackground->size(), QSize(800, 715));
+    EXPECT_EQ(QColor(w.FBackground->pixel(0, 0)), QColor(245, 235, 220));
+    EXPECT_EQ(QColor(w.FBackground->pixel(799, 714)), QColor(245, 235, 220));
+    EXPECT_TRUE(w.FKeywordMode);
+    EXPECT_FALSE(w.FPlaying);
+    EXPECT_EQ(w.FSourceIndex, 0);
+    ASSERT_TRUE(w.FUsedSentences);
+    EXPECT_EQ(w.FUsedSentences->Count(), 0u);
+    // Only the loader's box about the missing database may appear; nothing about pictures.
+    for (const auto& call : boxes.Calls) {
+        EXPECT_EQ(call.Text.find("bg_poetry"), std::string::npos);
+        EXPECT_EQ(call.Text.find("Tinkmoor"), std::string::npos);
+    }
+}
+
+TEST_F(StartupTest, LoadsPictureAndIconBesideTheProgram) {
+    QImage picture(40, 10, QImage::Format_RGB32);
+    picture.fill(QColor(10, 20, 30));
+    ASSERT_TRUE(picture.save(dir.filePath("bg_poetry.bmp"), "BMP"));
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(icon.save(dir.filePath("Tinkmoor.ico"), "ICO") ||
+                icon.save(dir.filePath("Tinkmoor.ico"), "PNG"));
+
+    TfrmMain w;
+    w.FormCreate(&w);
+    ASSERT_TRUE(w.FBackground);
+    EXPECT_EQ(w.FBackground->size(), QSize(40, 10));
+    EXPECT_EQ(QColor(w.FBackground->pixel(5, 5)), QColor(10, 20, 30));
+    EXPECT_FALSE(w.windowIcon().isNull());
+}
+
+TEST_F(StartupTest, BrokenPictureFallsBackSilently) {
+    QFile f(dir.filePath("bg_poetry.bmp"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a bitmap");
+    f.close();
+    TfrmMain w;
+    w.FormCreate(&w);
+    EXPECT_EQ(w.FBackground->size(), QSize(800, 715));
+}
+
+TEST(HandlerGuard, ExceptionInAHandlerShowsTheStandardBoxAndGoesOn) {
+    TMessageBoxRecorder boxes;
+    bool after = false;
+    RunGuarded([] { throw std::runtime_error("broken handler"); });
+    after = true;
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].Text, "broken handler.");
+    EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令"));
+    EXPECT_EQ(boxes.Calls[0].Icon, TMsgIcon::Error);
+    EXPECT_TRUE(after);
+}
+
+TEST(HandlerGuard, ExceptionEscapingAQtEventIsCaughtByTheApplication) {
+    TMessageBoxRecorder boxes;
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("boom"); });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].Text, "boom.");
+}
+
+// T and F3 toggle the poem panel whatever the modifiers, and T still reaches the edit.
+class KeyPreviewTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        w.FormCreate(&w);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_NE(w.FInputEdit, nullptr);
+        w.activateWindow();
+        w.FInputEdit->setFocus();
+    }
+    TfrmMain w;
+};
+
+TEST_F(KeyPreviewTest, TAndF3TogglePanelWithAnyModifiers) {
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const KeyCase cases[] = {{Qt::Key_T, Qt::NoModifier},    {Qt::Key_T, Qt::ShiftModifier},
+                             {Qt::Key_T, Qt::ControlModifier}, {Qt::Key_F3, Qt::NoModifier},
+                             {Qt::Key_F3, Qt::ShiftModifier},  {Qt::Key_F3, Qt::ControlModifier}};
+    for (const auto& c : cases) {
+        bool before = w.FPoemPanelVisible;
+        QTest::keyClick(w.FInputEdit, c.key, c.mods);
+        EXPECT_NE(w.FPoemPanelVisible, before) << c.key << " " << c.mods;
+    }
+}
+
+TEST_F(KeyPreviewTest, TStillReachesTheInputEdit) {
+    QTest::keyClicks(w.FInputEdit, "t");
+    EXPECT_EQ(w.FInputEdit->text(), "t");
+    EXPECT_TRUE(w.FPoemPanelVisible);
+}
+
+TEST(KeyPreview, KeysDoNothingWhenStartUpStoppedBeforeTheScreen) {
+    TfrmMain w; // FormCreate never ran: no controls
+    quint16 keys[] = {84, 114, 116};
+    for (quint16 key : keys) {
+        quint16 k = key;
+        w.FormKeyDown(&w, k, Qt::NoModifier);
+        EXPECT_EQ(k, key); // the key is left for the focused control
+    }
+    EXPECT_FALSE(w.FPoemPanelVisible);
+}
+
+} // namespace
