@@ -1,4 +1,4 @@
-// Starting, ending, restarting games and switching the poem source.
+// Starting and ending games.
 #include "app/uMain.h"
 
 void TfrmMain::StartGame() {
@@ -16,26 +16,4 @@ void TfrmMain::GiveUp() {
         return;
     }
     FPlaying = false;
-}
-
-void TfrmMain::RestartGame() {
-    if (!ChooseMode()) {
-        return;
-    }
-    if (FKeywordMode && FKeyword.empty()) {
-        AskKeyword();
-    } else if (!FKeywordMode && FTheme.empty()) {
-        AskTheme();
-    }
-    if ((FKeywordMode && !FKeyword.empty()) || (!FKeywordMode && !FTheme.empty())) {
-        StartGame();
-    }
-}
-
-void TfrmMain::SwitchSource() {
-    if (!ChooseSource()) {
-        return;
-    }
-    LoadPoems();
-    StartGame();
 }
