@@ -41,6 +41,8 @@ std::vector<SplitCase> SplitCases() {
     };
 }
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class SplitSentencesTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitSentencesTest, CutsFiveAndSevenCharacterClauses) {
