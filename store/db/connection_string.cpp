@@ -1,0 +1,162 @@
+#include "store/db/connection_string.h"
+
+#include "store/db/db_error.h"
+
+namespace {
+
+const char* const kBadFormat =
+    "Format of the initialization string does not conform to the OLE DB specification.";
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && IsSpace(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+TConnParams TConnParams::Parse(std::string_view text) {
+    TConnParams result;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        // Key: up to '='.
+        size_t eq = text.find_first_of("=;", pos);
+        if (eq == std::string_view::npos || text[eq] == ';') {
+            // A part without '=' is allowed only when blank ("a=1;;b=2", a trailing ';').
+            size_t end = eq == std::string_view::npos ? text.size() : eq;
+            if (!Trim(text.substr(pos, end - pos)).empty()) {
+                throw TDbError(kBadFormat);
+            }
+            pos = end + 1;
+            continue;
+        }
+        std::string_view key = Trim(text.substr(pos, eq - pos));
+        if (key.empty()) {
+            throw TDbError(kBadFormat);
+        }
+        pos = eq + 1;
+        while (pos < text.size() && IsSpace(text[pos])) {
+            ++pos;
+        }
+        std::string value;
+        if (pos < text.size() && (text[pos] == '"' || text[pos] == '\'' || text[pos] == '{')) {
+            const char open = text[pos];
+            const char close = open == '{' ? '}' : open;
+            ++pos;
+            bool closed = false;
+            while (pos < text.size()) {
+                char c = text[pos];
+                if (c == close) {
+                    if (pos + 1 < text.size() && text[pos + 1] == close) {
+                        value += close;
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    closed = true;
+                    break;
+                }
+                value += c;
+                ++pos;
+            }
+            if (!closed) {
+                throw TDbError(kBadFormat);
+            }
+            // Only blanks may follow a quoted value before the next ';'.
+            size_t end = text.find(';', pos);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            if (!Trim(text.substr(pos, end - pos)).empty()) {
+                throw TDbError(kBadFormat);
+            }
+            pos = end + 1;
+        } else {
+            size_t end = text.find(';', pos);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            value = std::string(Trim(text.substr(pos, end - pos)));
+            pos = end + 1;
+        }
+        result.FItems.push_back(TConnParam{std::string(key), std::move(value)});
+    }
+    return result;
+}
+
+std::optional<std::string> TConnParams::Find(std::string_view key) const {
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
+        if (EqualsNoCase(it->Key, key)) {
+            return it->Value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string QuoteConnValue(std::string_view value) {
+    const bool needsQuotes = value.find_first_of(";\"'{") != std::string_view::npos ||
+                             (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back())));
+    if (!needsQuotes) {
+        return std::string(value);
+    }
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string OdbcConnValue(std::string_view value) {
+    const bool needsBraces = value.find_first_of(";{}=") != std::string_view::npos ||
+                             (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back())));
+    if (!needsBraces) {
+        return std::string(value);
+    }
+    std::string out = "{";
+    for (char c : value) {
+        if (c == '}') {
+            out += '}';
+        }
+        out += c;
+    }
+    out += '}';
+    return out;
+}

@@ -1,0 +1,13 @@
+// The local Access (Jet 4) file through mdbtools: libmdb opens it, libmdbsql runs the
+// row queries as the loader writes them.
+#pragma once
+
+#include "store/db/connection_string.h"
+#include "store/db/db_provider.h"
+
+#include <memory>
+
+// Opens Data Source after checking Jet OLEDB:Database Password against the password kept
+// in the file's header. Throws TDbError as Jet words it: a missing file, a file that is
+// not a Jet database, a wrong password ("Not a valid password.").
+std::shared_ptr<TDbProvider> OpenJetProvider(const TConnParams& params);

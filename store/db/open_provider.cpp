@@ -1,0 +1,12 @@
+#include "store/db/db_provider.h"
+#include "store/db/jet_provider.h"
+#include "store/db/odbc_provider.h"
+#include "store/db/provider_select.h"
+
+std::shared_ptr<TDbProvider> OpenProvider(const std::string& connectionString) {
+    TProviderChoice choice = ChooseProvider(connectionString);
+    if (choice.Kind == TProviderKind::Jet) {
+        return OpenJetProvider(TConnParams::Parse(connectionString));
+    }
+    return OpenOdbcProvider(choice.OdbcConnectionString, choice.LoginTimeoutSeconds);
+}

@@ -1,0 +1,106 @@
+#include "store/db/connection_string.h"
+#include "store/db/db_error.h"
+#include "store/db/provider_select.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ConnParams, KeysAreCaseInsensitiveAndValuesMayBeQuoted) {
+    auto p =
+        TConnParams::Parse(" provider = Microsoft.Jet.OLEDB.4.0 ;DATA SOURCE=\"/a b;c/db21.mdb\";"
+                           "Jet OLEDB:Database Password='it''s';Locale Identifier=2052;");
+    EXPECT_EQ(p.Find("Provider"), "Microsoft.Jet.OLEDB.4.0");
+    EXPECT_EQ(p.Find("data source"), "/a b;c/db21.mdb");
+    EXPECT_EQ(p.Find("jet oledb:database password"), "it's");
+    EXPECT_EQ(p.Find("Locale Identifier"), "2052");
+    EXPECT_FALSE(p.Has("User ID"));
+}
+
+TEST(ConnParams, OdbcBracesAndLastValueWins) {
+    auto p = TConnParams::Parse("Driver={PostgreSQL Unicode};PWD={a;b}}c};PWD=x;;");
+    EXPECT_EQ(p.Find("driver"), "PostgreSQL Unicode");
+    EXPECT_EQ(p.Find("pwd"), "x");
+    EXPECT_EQ(p.Items().size(), 3u);
+}
+
+class ConnParamsBad : public testing::TestWithParam<const char*> {};
+
+TEST_P(ConnParamsBad, RefusedWithoutRepeatingTheString) {
+    try {
+        TConnParams::Parse(GetParam());
+        FAIL() << "parsed";
+    } catch (const TDbError& e) {
+        EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Malformed, ConnParamsBad,
+                         testing::Values("Password=\"secret", "secret", "=secret",
+                                         "Password='secret' x;", "PWD={secret"));
+
+TEST(ConnParams, QuotedValuesReadBackUnchanged) {
+    for (std::string v :
+         {"/plain/path/db21.mdb", "/a;b/db21.mdb", "pa\"ss'word", " lead", "{brace", ""}) {
+        auto p = TConnParams::Parse("Data Source=" + QuoteConnValue(v) + ";X=1");
+        EXPECT_EQ(p.Find("Data Source"), v);
+        EXPECT_EQ(p.Find("X"), "1");
+    }
+    EXPECT_EQ(QuoteConnValue("lark7391"), "lark7391");
+}
+
+struct TTranslation {
+    const char* OleDb;
+    const char* Odbc;
+};
+
+class SqlServerTranslation : public testing::TestWithParam<TTranslation> {};
+
+TEST_P(SqlServerTranslation, BecomesFreeTdsOdbcString) {
+    TProviderChoice c = ChooseProvider(GetParam().OleDb);
+    EXPECT_EQ(c.Kind, TProviderKind::Odbc);
+    EXPECT_EQ(c.OdbcConnectionString, GetParam().Odbc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SqlServerTranslation,
+    testing::Values(
+        TTranslation{"Provider=SQLOLEDB.1;Data Source=db.example.org;Initial Catalog=Poems;"
+                     "User ID=reader;Password=pw1",
+                     "Driver={FreeTDS};Server=db.example.org;Database=Poems;UID=reader;PWD=pw1;"},
+        TTranslation{"Provider=SQLNCLI11;Data Source=10.0.0.5,1433;Initial Catalog=Poems;"
+                     "User ID=sa;Password=x",
+                     "Driver={FreeTDS};Server=10.0.0.5;Port=1433;Database=Poems;UID=sa;PWD=x;"},
+        TTranslation{"provider=msoledbsql;data source=srv\\SQLEXPRESS;initial catalog=P;"
+                     "user id=u;password=p",
+                     "Driver={FreeTDS};Server=srv\\SQLEXPRESS;Database=P;UID=u;PWD=p;"},
+        TTranslation{"Provider=SQLOLEDB;Data Source=tcp:(local), 14330;Initial Catalog=P;"
+                     "Integrated Security=SSPI;Persist Security Info=False",
+                     "Driver={FreeTDS};Server=localhost;Port=14330;Database=P;"
+                     "Trusted_Connection=Yes;"},
+        TTranslation{"Provider=SQLOLEDB;Data Source=.;Initial Catalog=P;User ID=u;"
+                     "Password=\"a;b=c}\"",
+                     "Driver={FreeTDS};Server=localhost;Database=P;UID=u;PWD={a;b=c}}};"}));
+
+TEST(ChooseProvider, JetAndOdbcStrings) {
+    EXPECT_EQ(ChooseProvider("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/x.mdb;").Kind,
+              TProviderKind::Jet);
+    const std::string odbc = "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=5;Pwd=s;";
+    TProviderChoice c = ChooseProvider(odbc);
+    EXPECT_EQ(c.Kind, TProviderKind::Odbc);
+    EXPECT_EQ(c.OdbcConnectionString, odbc);
+    EXPECT_EQ(c.LoginTimeoutSeconds, 10);
+    EXPECT_EQ(ChooseProvider("DSN=poems;Connect Timeout=3").LoginTimeoutSeconds, 3);
+}
+
+class ChooseProviderBad : public testing::TestWithParam<const char*> {};
+
+TEST_P(ChooseProviderBad, Refused) {
+    EXPECT_THROW(ChooseProvider(GetParam()), TDbError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unusable, ChooseProviderBad,
+                         testing::Values("", "  ;; ", "Provider=Nope.1;Data Source=x",
+                                         "Server=x;Password=y", "just words"));
+
+} // namespace
