@@ -1,0 +1,21 @@
+// A database of the test's own on the PostgreSQL server that scripts/test starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The server's ODBC string without a database (FHL_TEST_PG_CONNSTR), or empty when no server
+// was started: the caller skips.
+std::string PgServerString();
+
+// Drops and creates the database `name`; returns the ODBC string that connects to it.
+std::string PgFreshDatabase(const std::string& name);
+
+// Runs statements on a database, outside the layer under test; fails the test on an error.
+void PgExec(const std::string& connectionString, const std::vector<std::string>& statements);
+
+// Ends every other session on the database, as a stopping server does.
+void PgTerminateOtherSessions(const std::string& connectionString);
+
+// A name for the current test's database: its test name, lower case, letters and digits.
+std::string PgTestDatabaseName();
