@@ -1,0 +1,175 @@
+// The school curriculum table TB112: the list in data/curriculum.tsv, each poem's text taken
+// from the hand-kept file first (textbook versions and poems the corpora lack), then from the
+// corpora in order of how closely their texts follow the textbooks.
+import fs from 'node:fs';
+import { baseTitle, cleanCorpusLine, clauseLengths, hanKey, senWords, standardForms } from './text_rules.mjs';
+
+export const LEVELS = [
+  { name: '小学', first: 1, last: 139 },
+  { name: '初中', first: 140, last: 269 },
+  { name: '高中', first: 270, last: 342 },
+];
+
+// Lower rank wins when several sources hold the poem.
+const SOURCE_RANK = ['fortunes', 'qianjia', 'nalan', 'nantang', 'huajian', 'caocao', 'shijing',
+  'chuci', 'tang', 'songci', 'song', 'yuanqu'];
+
+export function readCurriculum(file) {
+  const rows = [];
+  const lines = fs.readFileSync(file, 'utf8').split(/\r?\n/);
+  let header = null;
+  lines.forEach((line, i) => {
+    if (line.trim() === '' || line.startsWith('#')) return;
+    const cells = line.split('\t').map((c) => c.trim());
+    if (!header) {
+      header = cells;
+      return;
+    }
+    const r = Object.fromEntries(header.map((h, k) => [h, cells[k] ?? '']));
+    const where = `${file}:${i + 1}`;
+    const id = Number(r.id);
+    if (!Number.isInteger(id)) throw new Error(`${where}: bad id "${r.id}"`);
+    if (!r.title || !r.author || !r.dynasty) throw new Error(`${where}: title, author and dynasty are required`);
+    const senwords = r.senwords ? Number(r.senwords) : null;
+    if (senwords !== null && senwords !== 5 && senwords !== 7) throw new Error(`${where}: senwords must be 5 or 7`);
+    rows.push({ id, level: r.level, title: r.title, author: r.author, dynasty: r.dynasty,
+      first: r.first ?? '', senwords, where });
+  });
+  checkIds(rows, file);
+  return rows;
+}
+
+function checkIds(rows, file) {
+  const total = LEVELS[LEVELS.length - 1].last;
+  rows.forEach((r, k) => {
+    if (r.id !== k + 1) throw new Error(`${file}: ids must run 1..${total} in order; found ${r.id} at row ${k + 1}`);
+  });
+  if (rows.length !== total) throw new Error(`${file}: ${rows.length} poems listed, expected ${total}`);
+  for (const r of rows) {
+    const lv = LEVELS.find((l) => r.id >= l.first && r.id <= l.last);
+    if (lv.name !== r.level) throw new Error(`${r.where}: id ${r.id} belongs to ${lv.name}, not ${r.level}`);
+  }
+}
+
+// data/hand_kept_poems.json: [{title, author, lines: [...]}]. Several poems may share a title
+// and author (杜甫's 绝句); the list's first words tell them apart.
+export function readHandKept(file) {
+  const list = JSON.parse(fs.readFileSync(file, 'utf8'));
+  for (const p of list) {
+    if (!p.title || !p.author) throw new Error(`${file}: every poem needs a title and an author`);
+    if (!Array.isArray(p.lines) || p.lines.length === 0 || p.lines.some((l) => typeof l !== 'string')) {
+      throw new Error(`${file}: ${p.title} needs its lines as a list of texts`);
+    }
+  }
+  return list;
+}
+
+export function findHandKept(entry, handKept) {
+  const first = hanKey(entry.first);
+  const hits = handKept.filter((p) => p.title === entry.title && p.author === entry.author &&
+    hanKey(p.lines.join('')).startsWith(first));
+  if (hits.length > 1) throw new Error(`${entry.where}: ${entry.title} is kept by hand more than once`);
+  return hits[0] ?? null;
+}
+
+// Index of corpus poems by the first few characters of their text, for quick look-up.
+const PREFIX = 4;
+export function indexCorpus(poems) {
+  const byPrefix = new Map();
+  for (const p of poems) {
+    const key = [...hanKey(standardForms(p.lines.join('')))].slice(0, PREFIX).join('');
+    if (!byPrefix.has(key)) byPrefix.set(key, []);
+    byPrefix.get(key).push(p);
+  }
+  return { byPrefix, all: poems };
+}
+
+function rank(src) {
+  const r = SOURCE_RANK.indexOf(src);
+  return r < 0 ? SOURCE_RANK.length : r;
+}
+
+const ANONYMOUS = /^(佚名|无名氏|.*乐府|.*民歌)$/u;
+
+// An anonymous poem only matches an anonymous corpus poem: later poets' imitations carry the
+// same titles and first lines (拟古 迢迢牵牛星).
+function authorFits(entry, p) {
+  if (ANONYMOUS.test(entry.author)) return p.author === '' || ANONYMOUS.test(p.author);
+  if (p.author === entry.author) return true;
+  // Another attribution of the same poem (卢钺 / 卢梅坡) must at least carry the title.
+  const want = baseTitle(entry.title);
+  return want !== '' && baseTitle(p.title).includes(want);
+}
+
+function pickBest(entry, hits) {
+  hits.sort((a, b) => rank(a.p.src) - rank(b.p.src) ||
+    (a.p.author === entry.author ? 0 : 1) - (b.p.author === entry.author ? 0 : 1));
+  return hits[0] ?? null;
+}
+
+// The corpus poem for one listed poem as {p, lines}, or null. A poem matches when its text
+// begins with the listed first words; failing that, a poem of the same author and title whose
+// text holds them further on (a preface before the poem) gives its lines from there.
+export function findInCorpus(entry, index) {
+  const first = hanKey(entry.first);
+  if (first === '') return null;
+  const pool = [];
+  if ([...first].length >= PREFIX) {
+    pool.push(...(index.byPrefix.get([...first].slice(0, PREFIX).join('')) ?? []));
+  } else {
+    for (const [key, poems] of index.byPrefix) if (key.startsWith(first)) pool.push(...poems);
+  }
+  const direct = pool
+    .filter((p) => hanKey(standardForms(p.lines.join(''))).startsWith(first) && authorFits(entry, p))
+    .map((p) => ({ p, lines: p.lines }));
+  const best = pickBest(entry, direct);
+  if (best) return best;
+
+  const want = baseTitle(entry.title);
+  const later = [];
+  for (const p of index.all) {
+    if (p.author !== entry.author || !baseTitle(p.title).includes(want)) continue;
+    const at = p.lines.findIndex((l) => hanKey(standardForms(l)).startsWith(first));
+    if (at > 0) later.push({ p, lines: p.lines.slice(at) });
+  }
+  return pickBest(entry, later);
+}
+
+// Builds the rows of TB112: {id, senwords, title, author, dynasty, lines}.
+export function buildCurriculum({ entries, handKept, index, report = () => {} }) {
+  const rows = [];
+  const missing = [];
+  for (const e of entries) {
+    let lines;
+    let from;
+    const kept = findHandKept(e, handKept);
+    if (kept) {
+      lines = kept.lines.map((l) => l.trim()).filter((l) => l !== '');
+      from = 'hand-kept';
+    } else {
+      const hit = findInCorpus(e, index);
+      if (hit) {
+        lines = hit.lines.map(cleanCorpusLine).filter((l) => l !== '');
+        from = `${hit.p.src}: ${hit.p.author}《${hit.p.title}》`;
+      }
+    }
+    if (!lines) {
+      missing.push(`${e.id} ${e.title}（${e.author}）`);
+      continue;
+    }
+    const text = lines.join('\n');
+    let sw = senWords(text);
+    if (e.senwords !== null) {
+      const lens = clauseLengths(text);
+      const share = lens.filter((n) => n === e.senwords).length / lens.length;
+      if (share < 0.5) throw new Error(`${e.where}: ${e.title} is not a ${e.senwords}-character poem`);
+      sw = e.senwords;
+    }
+    report(e, from, lines, sw);
+    rows.push({ id: e.id, senwords: sw, title: e.title, author: e.author, dynasty: e.dynasty, lines });
+  }
+  if (missing.length) {
+    throw new Error(`no text for these listed poems (add them to data/hand_kept_poems.json):\n  ${missing.join('\n  ')}`);
+  }
+  return rows;
+}
