@@ -1,0 +1,99 @@
+// Data the format cannot hold is refused with a message that says where, and nothing is
+// written then.
+#include "jet/jet_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TJetDatabase OneTable(std::vector<TJetColumn> columns, std::vector<std::vector<TJetValue>> rows) {
+    return {{{"T", std::move(columns), std::move(rows)}}, u"", 45000.5};
+}
+
+const TJetColumn kId{"ID", TJetColumnType::Long};
+const TJetColumn kTitle{"TITLE", TJetColumnType::Text, 5};
+const TJetColumn kBody{"BODY", TJetColumnType::Memo};
+
+struct TBadCase {
+    const char* Name;
+    TJetDatabase Db;
+    const char* MessagePart;
+};
+
+class RefusedDatabase : public testing::TestWithParam<TBadCase> {};
+
+TEST_P(RefusedDatabase, ThrowsNamingThePlace) {
+    try {
+        BuildJetImage(GetParam().Db);
+        FAIL() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().MessagePart), std::string::npos)
+            << e.what();
+    }
+}
+
+// Nine full Text(255) values need 9 x 510 bytes, more than a page holds.
+TJetDatabase NineFullTexts() {
+    std::vector<TJetColumn> columns;
+    std::vector<TJetValue> row;
+    for (char c = 'A'; c < 'A' + 9; ++c) {
+        columns.push_back({std::string(1, c), TJetColumnType::Text});
+        row.push_back(std::u16string(255, static_cast<char16_t>(c)));
+    }
+    return OneTable(columns, {row});
+}
+
+TJetDatabase TwoTables(const char* a, const char* b) {
+    return {{{a, {kId}, {}}, {b, {kId}, {}}}, u"", 45000.5};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jet, RefusedDatabase,
+    testing::Values(
+        TBadCase{"TextTooLong", OneTable({kId, kTitle}, {{1, u"12345"}, {2, u"123456"}}),
+                 "row 2, column \"TITLE\""},
+        TBadCase{"NumberInTextColumn", OneTable({kTitle}, {{7}}), "needs a text"},
+        TBadCase{"TextInLongColumn", OneTable({kId}, {{u"7"}}), "needs a number"},
+        TBadCase{"WrongValueCount", OneTable({kId, kTitle}, {{1}}), "1 values for 2 columns"},
+        TBadCase{"NoColumns", OneTable({}, {}), "1 to 255 columns"},
+        TBadCase{"DuplicateColumn", OneTable({kId, {"id", TJetColumnType::Text}}, {}),
+                 "appears twice"},
+        TBadCase{"BadColumnName", OneTable({{"A.B", TJetColumnType::Long}}, {}), "A.B"},
+        TBadCase{"TextSizeZero", OneTable({{"S", TJetColumnType::Text, 0}}, {}), "1 to 255"},
+        TBadCase{"DuplicateTable", TwoTables("Poems", "POEMS"), "used twice"},
+        TBadCase{"CatalogName", TwoTables("A", "msysobjects"), "used twice"},
+        TBadCase{"EmptyTableName", TwoTables("A", ""), "name is empty"},
+        TBadCase{"InvalidUtf8Name", TwoTables("A", "\xff"), "UTF-8"},
+        TBadCase{"RowTooLong", NineFullTexts(), "row 1 is too long"},
+        TBadCase{"UnstorableByteOrderMark", OneTable({kBody}, {{u"\uFEFF\u4E00"}}), "U+FEFF"},
+        TBadCase{"PasswordTooLong", TJetDatabase{{}, u"123456789012345678901", 45000.5},
+                 "20 characters"}),
+    [](const testing::TestParamInfo<TBadCase>& p) { return std::string(p.param.Name); });
+
+TEST(WriteJetFile, RefusedDataLeavesTheOldFileAlone) {
+    const fs::path dir = fs::temp_directory_path() / "fhl_jet_keep_test";
+    fs::create_directories(dir);
+    const fs::path file = dir / "db.mdb";
+    std::ofstream(file) << "old";
+    EXPECT_THROW(WriteJetFile(OneTable({kId}, {{u"x"}}), file.string()), std::invalid_argument);
+    std::ifstream in(file);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "old");
+    EXPECT_FALSE(fs::exists(dir / "db.mdb.part"));
+    fs::remove_all(dir);
+}
+
+TEST(WriteJetFile, UnwritablePlaceThrows) {
+    EXPECT_THROW(WriteJetFile(OneTable({kId}, {{1}}), "/nonexistent-dir/db.mdb"),
+                 std::runtime_error);
+}
+
+} // namespace
