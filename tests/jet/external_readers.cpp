@@ -182,12 +182,14 @@ bool MdbToolsComplained(const std::string& err) {
     return false;
 }
 
-TRunResult CheckWithMdbReader(const std::string& mdb, const std::string& jsonFile) {
+TRunResult CheckWithMdbReader(const std::string& mdb, const std::string& jsonFile,
+                              const std::string& password) {
     const std::string modules = std::string(FHL_SOURCE_DIR) + "/tools/npm/node_modules";
     if (!fs::exists(fs::path(modules) / "mdb-reader") || RunShell("node --version").Status != 0) {
         return {};
     }
     const std::string script = std::string(FHL_SOURCE_DIR) + "/tests/jet/check_mdb_reader.mjs";
     return RunShell("node " + ShellQuote(script) + " " + ShellQuote(mdb) + " " +
-                    ShellQuote(jsonFile) + " " + ShellQuote(modules));
+                    ShellQuote(jsonFile) + " " + ShellQuote(modules) +
+                    (password.empty() ? "" : " " + ShellQuote(password)));
 }

@@ -40,4 +40,6 @@ bool MdbToolsComplained(const std::string& err);
 
 // Checks file against json with mdb-reader; Status 0 when all matches, else the differences
 // in Err. Empty Out and Status -1 when node or mdb-reader is missing.
-TRunResult CheckWithMdbReader(const std::string& mdb, const std::string& jsonFile);
+// A non-empty password replaces the one in the JSON.
+TRunResult CheckWithMdbReader(const std::string& mdb, const std::string& jsonFile,
+                              const std::string& password = "");
