@@ -1,9 +1,11 @@
 #include "jet/header_layout.h"
+#include "jet/header_page.h"
 #include "jet/jet_header.h"
 #include "jet/rc4.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -84,6 +86,50 @@ TEST(ReadJetHeader, RefusesWhatIsNoJetHeader) {
     const std::string text = "hello, this is a plain text file and not a database at all\n";
     EXPECT_THROW(ReadJetHeader({reinterpret_cast<const unsigned char*>(text.data()), text.size()}),
                  std::runtime_error);
+}
+
+// Our page 0 for Access's own creation date and password is byte for byte Access's, as far as
+// the fields go that we write (0xE00 onwards is left zero).
+TEST(BuildHeaderPage, ReproducesAccessHeader) {
+    const fs::path file = kAccessDir / "V2000_with-password.mdb";
+    if (!fs::exists(file)) {
+        GTEST_SKIP() << "Access-made reference files not present: " << kAccessDir;
+    }
+    std::vector<unsigned char> access(jet::kPageSize);
+    std::ifstream(file, std::ios::binary)
+        .read(reinterpret_cast<char*>(access.data()), static_cast<std::streamsize>(access.size()));
+    std::vector<unsigned char> plain = access;
+    jet::Rc4Apply(jet::kHeaderMaskKey,
+                  std::span(plain).subspan(jet::kMaskedOffset, jet::kMaskedSizeJet4));
+    double date = 0;
+    std::memcpy(&date, plain.data() + jet::kCreationDateOffset, sizeof date);
+
+    std::vector<unsigned char> ours(jet::kPageSize);
+    jet::BuildHeaderPage(ours, date, u"password");
+    EXPECT_TRUE(std::equal(ours.begin(), ours.begin() + 0xA0, access.begin()));
+}
+
+TEST(BuildHeaderPage, PasswordsReadBack) {
+    for (const std::u16string password :
+         {u"", u"a", u"password", u"飞花令", u"12345678901234567890"}) {
+        for (double date : {0.0, 45000.5, 38143.55, -1.5}) {
+            std::vector<unsigned char> page(jet::kPageSize);
+            jet::BuildHeaderPage(page, date, password);
+            EXPECT_EQ(ReadJetHeader(page).Password, password);
+        }
+    }
+}
+
+// Jet 3 (Access 97): 126 masked bytes, the password as 20 single bytes, no date mask.
+TEST(ReadJetHeader, Jet3Password) {
+    std::vector<unsigned char> page(2048, 0);
+    page[jet::kVersionOffset] = jet::kVersionJet3;
+    std::memcpy(page.data() + jet::kPasswordOffset, "abc", 3);
+    jet::Rc4Apply(jet::kHeaderMaskKey,
+                  std::span(page).subspan(jet::kMaskedOffset, jet::kMaskedSizeJet3));
+    const TJetHeader header = ReadJetHeader(page);
+    EXPECT_EQ(header.JetVersion, 3);
+    EXPECT_EQ(header.Password, u"abc");
 }
 
 TEST(ReadJetHeaderFile, MissingOrShortFileThrows) {
