@@ -91,6 +91,33 @@ TJetDatabase ManyRows() {
     return {{t}, u"", 45000.5};
 }
 
+// 200 columns: the definition runs over several pages, and the row is too full for all its
+// small memos to stay inline, so some go to long-value pages.
+TJetDatabase WideTable() {
+    TJetTable t{"宽表", {}, {}};
+    const TJetColumnType types[] = {TJetColumnType::Long, TJetColumnType::Text,
+                                    TJetColumnType::Memo};
+    for (int c = 0; c < 200; ++c) {
+        t.Columns.push_back({"第" + std::to_string(c) + "栏", types[c % 3], 10});
+    }
+    for (int32_t r = 0; r < 3; ++r) {
+        std::vector<TJetValue> row;
+        for (int c = 0; c < 200; ++c) {
+            const std::string digits = std::to_string(r * 1000 + c);
+            const std::u16string n(digits.begin(), digits.end());
+            if (c % 3 == 0) {
+                row.push_back(Num(r * 1000 + c));
+            } else if (c % 3 == 1) {
+                row.push_back((r + c) % 5 == 0 ? Null : Txt(u"字" + n));
+            } else {
+                row.push_back(Txt(u"诗句" + n + Repeat(u"风", 12)));
+            }
+        }
+        t.Rows.push_back(std::move(row));
+    }
+    return {{t}, u"", 45000.5};
+}
+
 TJetDatabase WithPassword(TJetDatabase db, std::u16string password) {
     db.Password = std::move(password);
     return db;
@@ -158,12 +185,12 @@ TEST_P(WrittenFile, MdbReaderReadsTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jet, WrittenFile,
-    testing::Values(TCase{"small_tables", SmallTables()},
-                    TCase{"small_tables_password", WithPassword(SmallTables(), u"password")},
-                    TCase{"chinese_password",
-                          WithPassword(SmallTables(), u"飞花令密码二十个字以内")},
-                    TCase{"memos", Memos()}, TCase{"many_rows", ManyRows()},
-                    TCase{"many_rows_password", WithPassword(ManyRows(), u"password")}),
+    testing::Values(
+        TCase{"no_tables", TJetDatabase{{}, u"", 45000.5}}, TCase{"small_tables", SmallTables()},
+        TCase{"small_tables_password", WithPassword(SmallTables(), u"password")},
+        TCase{"chinese_password", WithPassword(SmallTables(), u"飞花令密码二十个字以内")},
+        TCase{"memos", Memos()}, TCase{"wide_table", WideTable()}, TCase{"many_rows", ManyRows()},
+        TCase{"many_rows_password", WithPassword(ManyRows(), u"password")}),
     [](const testing::TestParamInfo<TCase>& p) { return std::string(p.param.Name); });
 
 // The loader's own row queries, through mdb-sql, on a 20,000-row table.
