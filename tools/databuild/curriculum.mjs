@@ -72,16 +72,19 @@ export function findHandKept(entry, handKept) {
   return hits[0] ?? null;
 }
 
-// Index of corpus poems by the first few characters of their text, for quick look-up.
+// Index of corpus poems by the first few characters of their text and by author.
 const PREFIX = 4;
 export function indexCorpus(poems) {
   const byPrefix = new Map();
+  const byAuthor = new Map();
   for (const p of poems) {
     const key = [...hanKey(standardForms(p.lines.join('')))].slice(0, PREFIX).join('');
     if (!byPrefix.has(key)) byPrefix.set(key, []);
     byPrefix.get(key).push(p);
+    if (!byAuthor.has(p.author)) byAuthor.set(p.author, []);
+    byAuthor.get(p.author).push(p);
   }
-  return { byPrefix, all: poems };
+  return { byPrefix, byAuthor };
 }
 
 function rank(src) {
@@ -101,15 +104,9 @@ function authorFits(entry, p) {
   return want !== '' && baseTitle(p.title).includes(want);
 }
 
-function pickBest(entry, hits) {
-  hits.sort((a, b) => rank(a.p.src) - rank(b.p.src) ||
-    (a.p.author === entry.author ? 0 : 1) - (b.p.author === entry.author ? 0 : 1));
-  return hits[0] ?? null;
-}
-
 // The corpus poem for one listed poem as {p, lines}, or null. A poem matches when its text
-// begins with the listed first words; failing that, a poem of the same author and title whose
-// text holds them further on (a preface before the poem) gives its lines from there.
+// begins with the listed first words, or when a poem of the same author and title holds them
+// further on (after a preface) and gives its lines from there. Of several, the best source wins.
 export function findInCorpus(entry, index) {
   const first = hanKey(entry.first);
   if (first === '') return null;
@@ -119,20 +116,19 @@ export function findInCorpus(entry, index) {
   } else {
     for (const [key, poems] of index.byPrefix) if (key.startsWith(first)) pool.push(...poems);
   }
-  const direct = pool
+  const hits = pool
     .filter((p) => hanKey(standardForms(p.lines.join(''))).startsWith(first) && authorFits(entry, p))
     .map((p) => ({ p, lines: p.lines }));
-  const best = pickBest(entry, direct);
-  if (best) return best;
 
   const want = baseTitle(entry.title);
-  const later = [];
-  for (const p of index.all) {
-    if (p.author !== entry.author || !baseTitle(p.title).includes(want)) continue;
+  for (const p of index.byAuthor.get(entry.author) ?? []) {
+    if (want === '' || !baseTitle(p.title).includes(want)) continue;
     const at = p.lines.findIndex((l) => hanKey(standardForms(l)).startsWith(first));
-    if (at > 0) later.push({ p, lines: p.lines.slice(at) });
+    if (at > 0) hits.push({ p, lines: p.lines.slice(at) });
   }
-  return pickBest(entry, later);
+  hits.sort((a, b) => rank(a.p.src) - rank(b.p.src) ||
+    (a.p.author === entry.author ? 0 : 1) - (b.p.author === entry.author ? 0 : 1));
+  return hits[0] ?? null;
 }
 
 // Builds the rows of TB112: {id, senwords, title, author, dynasty, lines}.

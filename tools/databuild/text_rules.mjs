@@ -28,12 +28,17 @@ export function standardForms(s) {
   return out;
 }
 
-// Editors' notes in the corpora, "(腾 一作：螣)", are not part of the poem.
-export function cleanCorpusLine(line) {
-  let s = standardForms(line).replace(/[(（][^()（）]*[)）]/gu, '').replace(/\s+/gu, '').trim();
-  // Some collections drop the mark at the end of a line; a line must still end a clause.
+// Editors' notes in the corpora, "(腾 一作：螣)", are not part of the poem; some collections
+// drop the mark at the end of a line, which must still end a clause.
+export function tidyCorpusLine(line) {
+  let s = line.replace(/[(（][^()（）]*[)）]/gu, '').replace(/\s+/gu, '').trim();
   if (s !== '' && HAN.test([...s].pop())) s += '。';
   return s;
+}
+
+// A corpus line as the curriculum table keeps it.
+export function cleanCorpusLine(line) {
+  return tidyCorpusLine(standardForms(line));
 }
 
 // Lengths of a text's clauses, counting Chinese characters between clause marks.

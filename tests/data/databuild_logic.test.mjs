@@ -1,0 +1,107 @@
+// Unit tests of the data build's text handling, run with `node --test`.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { parseFortunes } from '../../tools/databuild/fortunes.mjs';
+import { clauseLengths, cleanCorpusLine, senWords, tidyCorpusLine } from '../../tools/databuild/text_rules.mjs';
+import { buildCurriculum, findInCorpus, indexCorpus } from '../../tools/databuild/curriculum.mjs';
+import { nonGbkChars, toGbkForm } from '../../tools/databuild/gbk.mjs';
+import { parseIniValue } from '../../tools/databuild/ini.mjs';
+import { curriculumTable, tang300Table } from '../../tools/databuild/build_db.mjs';
+import { copyField, remoteRows, sample } from '../../tools/databuild/remote_tsv.mjs';
+
+test('fortunes records lose their colour codes, 《》 and 作者：', () => {
+  const text = '\x1b[32m《感遇・其一》\x1b[m\n\x1b[33m作者：张九龄\x1b[m\n兰叶春葳蕤，桂华秋皎洁。\n欣欣此生意，自尔为佳节。\n%\n' +
+    '题目:《塞上》\n作者:柳开（９４６－９９９）\n鸣骹直上一千尺，天静无风声更干。\n%\n';
+  const poems = parseFortunes(text);
+  assert.equal(poems.length, 2);
+  assert.deepEqual(poems[0], { title: '感遇・其一', author: '张九龄', lines: ['兰叶春葳蕤，桂华秋皎洁。', '欣欣此生意，自尔为佳节。'] });
+  assert.equal(poems[1].title, '塞上');
+  assert.equal(poems[1].author, '柳开');
+  assert.throws(() => parseFortunes('no title here\n%\n'), /unexpected fortunes record/);
+});
+
+test('SENWORDS: 5 or 7 only when every clause has that length', () => {
+  const cases = [
+    ['床前明月光，疑是地上霜。\n举头望明月，低头思故乡。', 5],
+    ['朝辞白帝彩云间，千里江陵一日还。', 7],
+    ['敕勒川，阴山下。天似穹庐，笼盖四野。', 0],
+    ['鹅，鹅，鹅，曲项向天歌。', 0],
+    ['大漠孤烟直，长河落日圆。黄河远上白云间，一片孤城万仞山。', 0],
+    ['', 0],
+  ];
+  for (const [text, want] of cases) assert.equal(senWords(text), want, text);
+  assert.deepEqual(clauseLengths('鹅，鹅，鹅，曲项向天歌。'), [1, 1, 1, 5]);
+});
+
+test('corpus lines lose editors notes and always end a clause', () => {
+  assert.equal(tidyCorpusLine('神龟虽寿，犹有竟时。腾蛇乘雾，终为土灰。(腾 一作：螣)'), '神龟虽寿，犹有竟时。腾蛇乘雾，终为土灰。');
+  assert.equal(tidyCorpusLine('山一程，水一程，身向榆关那畔行，夜深千帐灯'), '山一程，水一程，身向榆关那畔行，夜深千帐灯。');
+  // The curriculum writes old variant characters as the textbooks do.
+  assert.equal(cleanCorpusLine('蓬头穉子学垂纶，侧坐莓苔草映身。'), '蓬头稚子学垂纶，侧坐莓苔草映身。');
+});
+
+const entry = (over) => ({ id: 1, title: 'T', author: 'A', dynasty: '唐', first: '', senwords: null, where: 'list:1', ...over });
+
+test('matching: first words with the author, preferred sources first, imitations refused', () => {
+  const corpus = [
+    { src: 'tang', author: '李白', title: '静夜思', lines: ['床前看月光，疑是地上霜。', '举头望山月，低头思故乡。'] },
+    { src: 'qianjia', author: '李白', title: '静夜思', lines: ['床前明月光，疑是地上霜。', '举头望明月，低头思故乡。'] },
+    { src: 'song', author: '洪适', title: '拟古十三首 迢迢牵牛星', lines: ['迢迢牵牛星，奕奕停梭女。'] },
+    { src: 'tang', author: '白居易', title: '琵琶引', lines: ['元和十年，余左迁九江郡司马。', '浔阳江头夜送客，枫叶荻花秋瑟瑟。'] },
+  ];
+  const index = indexCorpus(corpus);
+  assert.equal(findInCorpus(entry({ title: '静夜思', author: '李白', first: '床前' }), index).p.src, 'qianjia');
+  assert.equal(findInCorpus(entry({ title: '迢迢牵牛星', author: '佚名', first: '迢迢牵牛星' }), index), null);
+  // A poem whose preface comes first is taken from its first line on.
+  const hit = findInCorpus(entry({ title: '琵琶引', author: '白居易', first: '浔阳江头' }), index);
+  assert.deepEqual(hit.lines, ['浔阳江头夜送客，枫叶荻花秋瑟瑟。']);
+  assert.equal(findInCorpus(entry({ title: '静夜思', author: '杜甫', first: '床前' }), index).p.author, '李白',
+    'another attribution still matches when the title agrees');
+});
+
+test('the hand-kept text wins over the corpora; a poem nobody has stops the build', () => {
+  const index = indexCorpus([{ src: 'tang', author: '李白', title: '静夜思', lines: ['床前看月光，疑是地上霜。'] }]);
+  const handKept = [{ title: '静夜思', author: '李白', lines: ['床前明月光，疑是地上霜。', '举头望明月，低头思故乡。'] }];
+  const rows = buildCurriculum({ entries: [entry({ title: '静夜思', author: '李白', first: '床前' })], handKept, index });
+  assert.deepEqual(rows[0].lines, handKept[0].lines);
+  assert.equal(rows[0].senwords, 5);
+  assert.throws(() => buildCurriculum({ entries: [entry({ id: 7, title: '无此诗', author: '某人', first: '无此' })], handKept, index }),
+    /7 无此诗（某人）/);
+  const forced = buildCurriculum({
+    entries: [entry({ title: '咏鹅', author: '骆宾王', first: '鹅鹅鹅', senwords: 5 })],
+    handKept: [{ title: '咏鹅', author: '骆宾王', lines: ['鹅，鹅，鹅，曲项向天歌。', '白毛浮绿水，红掌拨清波。'] }], index,
+  });
+  assert.equal(forced[0].senwords, 5);
+});
+
+test('code page 936: the middle dot gets its GBK form, other strays stop the build by name', () => {
+  assert.equal(toGbkForm('感遇・其一'), '感遇·其一');
+  assert.deepEqual(nonGbkChars('感遇·其一，床前明月光。\r\n'), []);
+  assert.deepEqual(nonGbkChars('𪭢金伐鼓'), ['𪭢']);
+  const poems = Array.from({ length: 313 }, (_, i) => ({ title: `诗${i}`, author: '某', lines: ['床前明月光。'] }));
+  poems[4] = { title: '感遇・其一', author: '张九龄', lines: ['兰叶春葳蕤，', '桂华秋皎洁。'] };
+  const table = tang300Table(poems);
+  assert.deepEqual(table.rows[4], [5, '感遇·其一', '张九龄', '唐', '兰叶春葳蕤，\r\n桂华秋皎洁。']);
+  assert.throws(() => tang300Table(poems.slice(1)), /312 poems, expected 313/);
+  const bad = [{ id: 291, senwords: 7, title: '燕歌行', author: '高适', dynasty: '唐', lines: ['𪭢金伐鼓下榆关。'] }];
+  assert.throws(() => curriculumTable(bad), /291 《燕歌行》（高适）.*𪭢/);
+});
+
+test('settings file: the password is read from [Database]', () => {
+  const ini = '; comment\n[Other]\nDatabasePassword=wrong\n[Database]\r\n  DatabasePassword = lark7391 \r\nRemoteConnectionString=\n';
+  assert.equal(parseIniValue(ini, 'Database', 'DatabasePassword'), 'lark7391');
+  assert.equal(parseIniValue(ini, 'Database', 'Missing'), null);
+});
+
+test('remote rows: COPY escapes, CR LF between lines, an even sample', () => {
+  assert.equal(copyField('a\\b\tc\r\nd'), 'a\\\\b\\tc\\r\\nd');
+  const rows = remoteRows([
+    { author: '李白', title: '静夜思', dynasty: '唐', lines: ['床前看月光，疑是地上霜。', '举头望山月，低头思故乡。'] },
+    { author: '某', title: '空', dynasty: '宋', lines: ['  '] },
+  ]);
+  assert.deepEqual(rows, [['静夜思', '李白', '唐', '床前看月光，疑是地上霜。\r\n举头望山月，低头思故乡。']]);
+  const items = Array.from({ length: 100 }, (_, i) => i);
+  assert.deepEqual(sample(items, 4), [0, 25, 50, 75]);
+  assert.equal(sample(items, null).length, 100);
+  assert.equal(sample(items, 500).length, 100);
+});

@@ -1,0 +1,196 @@
+// The db21.mdb the build places beside the program, read the way the game reads it: the Jet
+// provider on mdbtools, opened with the shipped password, running the game's row queries.
+#include "store/db/db_connection.h"
+#include "store/poem_sources.h"
+#include "store/sentence_split.h"
+#include "store/text_cp936.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kDb21 = std::filesystem::path(FHL_BIN_DIR) / "db21.mdb";
+
+std::string ShippedPassword() {
+    std::ifstream ini(std::filesystem::path(FHL_SOURCE_DIR) / "app" / "feihualing.ini");
+    const std::string key = "DatabasePassword=";
+    for (std::string line; std::getline(ini, line);) {
+        if (line.rfind(key, 0) == 0) {
+            std::string value = line.substr(key.size());
+            while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) {
+                value.pop_back();
+            }
+            return value;
+        }
+    }
+    return {};
+}
+
+struct TRow {
+    long Id = 0;
+    long SenWords = 0;
+    std::string Title; // UTF-8
+    std::string Author;
+    std::string Dynasty;
+    std::string Content; // code page 936, as the game gets it
+};
+
+class Db21Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kDb21)) {
+            GTEST_SKIP() << kDb21 << " was not built (FHL_DATA off, or node/opencc missing)";
+        }
+    }
+
+    // Runs a rows query as the loader does and returns every row.
+    static std::vector<TRow> Rows(const std::string& sql) {
+        TDbConnection conn;
+        conn.SetConnectionString(LocalConnectionString(kDb21.string(), ShippedPassword()));
+        conn.Open();
+        TDbQuery query(conn);
+        query.SetSql(sql);
+        query.Open();
+        std::vector<TRow> rows;
+        for (; !query.Eof(); query.Next()) {
+            TRow row;
+            row.Id = static_cast<long>(query.FieldByNameInteger("ID"));
+            row.Title = AnsiToUtf8(query.FieldByNameText("TITLE"));
+            row.Author = AnsiToUtf8(query.FieldByNameText("AUTHOR"));
+            row.Dynasty = AnsiToUtf8(query.FieldByNameText("DYNASTY"));
+            row.Content = query.FieldByNameText("CONTENT");
+            if (sql.find("TB112") != std::string::npos) {
+                row.SenWords = static_cast<long>(query.FieldByNameInteger("SENWORDS"));
+            }
+            rows.push_back(row);
+        }
+        query.Close();
+        conn.Close();
+        return rows;
+    }
+
+    static int SentenceCount(const std::string& content) {
+        TStrArray sentences;
+        int count = 0;
+        SplitSentences(content, sentences, count);
+        return count;
+    }
+};
+
+TEST_F(Db21Test, WrongPasswordIsRefused) {
+    TDbConnection conn;
+    conn.SetConnectionString(LocalConnectionString(kDb21.string(), ShippedPassword() + "x"));
+    EXPECT_THROW(conn.Open(), TDbError);
+}
+
+TEST_F(Db21Test, Tang300HoldsItsPoemsCleanly) {
+    const auto rows = Rows("SELECT * FROM TBZ300 WHERE 1=1");
+    ASSERT_EQ(rows.size(), 313u);
+    std::set<long> ids;
+    for (const TRow& r : rows) {
+        ids.insert(r.Id);
+        EXPECT_EQ(r.Dynasty, "唐") << r.Title;
+        EXPECT_EQ(r.Title.find("《"), std::string::npos) << r.Title;
+        EXPECT_EQ(r.Author.find("作者"), std::string::npos) << r.Author;
+        EXPECT_EQ(r.Content.find('\x1b'), std::string::npos) << r.Title << ": colour codes left";
+        // A character without a GBK form would have come back as '?'.
+        EXPECT_EQ((r.Title + r.Author + r.Content).find('?'), std::string::npos) << r.Title;
+    }
+    EXPECT_EQ(*ids.begin(), 1);
+    EXPECT_EQ(*ids.rbegin(), 313);
+    EXPECT_EQ(ids.size(), 313u);
+    const auto first =
+        std::find_if(rows.begin(), rows.end(), [](const TRow& r) { return r.Id == 1; });
+    EXPECT_EQ(first->Title, "感遇·其一");
+    EXPECT_EQ(first->Author, "张九龄");
+    EXPECT_EQ(AnsiToUtf8(first->Content).rfind("兰叶春葳蕤，桂华秋皎洁。\r\n欣欣此生意", 0), 0u);
+}
+
+struct TLevelCase {
+    const char* Name;
+    const char* Sql;
+    long FirstId;
+    long LastId;
+    std::vector<std::string> Staples;
+};
+
+class Db21LevelTest : public Db21Test, public ::testing::WithParamInterface<TLevelCase> {};
+
+TEST_P(Db21LevelTest, RowQueryReturnsTheLevelsPoemsWithItsStaples) {
+    const TLevelCase& c = GetParam();
+    const auto rows = Rows(c.Sql);
+    ASSERT_FALSE(rows.empty());
+    std::map<std::string, const TRow*> byTitle;
+    size_t withSentences = 0;
+    for (const TRow& r : rows) {
+        byTitle[r.Title] = &r;
+        withSentences += SentenceCount(r.Content) > 0 ? 1 : 0;
+        EXPECT_GE(r.Id, c.FirstId) << r.Title;
+        EXPECT_LE(r.Id, c.LastId) << r.Title;
+        EXPECT_EQ((r.Title + r.Author + r.Dynasty + r.Content).find('?'), std::string::npos)
+            << r.Title;
+        EXPECT_TRUE(r.SenWords == 0 || r.SenWords == 5 || r.SenWords == 7) << r.Title;
+    }
+    // Four-character verse (诗经) gives the game nothing, but lines run together by a lost
+    // punctuation mark would show here as many poems without a sentence.
+    EXPECT_GE(withSentences * 10, rows.size() * 9) << withSentences << " of " << rows.size();
+    for (const std::string& staple : c.Staples) {
+        EXPECT_TRUE(byTitle.count(staple)) << staple << " missing from " << c.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, Db21LevelTest,
+    ::testing::Values(TLevelCase{"primary",
+                                 "SELECT * FROM TB112 WHERE 1=1 AND ID<140 AND SENWORDS=5",
+                                 1,
+                                 139,
+                                 {"咏鹅", "春晓", "静夜思"}},
+                      TLevelCase{"junior",
+                                 "SELECT * FROM TB112 WHERE 1=1 AND ID>=140 AND ID<=269",
+                                 140,
+                                 269,
+                                 {"观沧海", "次北固山下", "黄鹤楼"}},
+                      TLevelCase{"senior",
+                                 "SELECT * FROM TB112 WHERE 1=1 AND ID>=270 AND ID<=342",
+                                 270,
+                                 342,
+                                 {"蜀道难", "琵琶行", "登高"}}),
+    [](const ::testing::TestParamInfo<TLevelCase>& p) { return std::string(p.param.Name); });
+
+TEST_F(Db21Test, CurriculumHasEveryIdOnceAndTextbookTexts) {
+    const auto rows = Rows("SELECT * FROM TB112 WHERE 1=1");
+    ASSERT_EQ(rows.size(), 342u);
+    std::map<long, const TRow*> byId;
+    for (const TRow& r : rows) {
+        EXPECT_TRUE(byId.emplace(r.Id, &r).second) << "ID " << r.Id << " twice";
+    }
+    EXPECT_EQ(byId.begin()->first, 1);
+    EXPECT_EQ(byId.rbegin()->first, 342);
+
+    const TRow* quiet = byId.at(9);
+    EXPECT_EQ(quiet->Title, "静夜思");
+    EXPECT_EQ(quiet->SenWords, 5);
+    EXPECT_EQ(AnsiToUtf8(quiet->Content), "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。");
+    // A seven-character poem and a song lyric of mixed lengths.
+    const TRow* farewell = byId.at(101);
+    EXPECT_EQ(farewell->Title, "黄鹤楼送孟浩然之广陵");
+    EXPECT_EQ(farewell->SenWords, 7);
+    EXPECT_NE(AnsiToUtf8(farewell->Content).find("孤帆远影碧空尽"), std::string::npos);
+    EXPECT_EQ(byId.at(197)->Title, "水调歌头");
+    EXPECT_EQ(byId.at(197)->SenWords, 0);
+    // The Pipa Song without its preface.
+    const auto pipa =
+        std::find_if(rows.begin(), rows.end(), [](const TRow& r) { return r.Title == "琵琶行"; });
+    ASSERT_NE(pipa, rows.end());
+    EXPECT_EQ(AnsiToUtf8(pipa->Content).rfind("浔阳江头夜送客，枫叶荻花秋瑟瑟。", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#!/usr/bin/env node
+// Writes the poems of the remote table TB100 (全唐诗 and 全宋诗, simplified) as PostgreSQL COPY
+// text: TITLE, AUTHOR, DYNASTY, CONTENT, one poem a line.
+//
+//   node remote_tsv.mjs --cache-dir DIR --out FILE [--rows N] [--poetry-dir DIR]
+// Prints the number of rows written.
+import fs from 'node:fs';
+import path from 'node:path';
+import { defaultPoetryDir, loadCorpus } from './corpus.mjs';
+import { tidyCorpusLine } from './text_rules.mjs';
+
+// COPY's text format: backslash, tab and line ends are written as escapes.
+export function copyField(s) {
+  return s.replace(/\\/g, '\\\\').replace(/\t/g, '\\t').replace(/\n/g, '\\n').replace(/\r/g, '\\r');
+}
+
+// Every n-th poem so that a sample still spans both dynasties; all of them without a limit.
+export function sample(items, rows) {
+  if (rows === null || rows >= items.length) return items;
+  const out = [];
+  for (let i = 0; i < rows; i++) out.push(items[Math.floor((i * items.length) / rows)]);
+  return out;
+}
+
+export function remoteRows(poems) {
+  const rows = [];
+  for (const p of poems) {
+    const lines = p.lines.map(tidyCorpusLine).filter((l) => l !== '');
+    if (lines.length === 0) continue;
+    rows.push([p.title, p.author, p.dynasty, lines.join('\r\n')]);
+  }
+  return rows;
+}
+
+function main() {
+  const opts = {};
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) {
+    const m = /^--([a-z-]+)$/.exec(argv[i]);
+    if (!m || i + 1 >= argv.length) throw new Error(`bad argument: ${argv[i]}`);
+    opts[m[1]] = argv[i + 1];
+  }
+  if (!opts['cache-dir'] || !opts.out) throw new Error('--cache-dir and --out are required');
+  let rows = null;
+  if (opts.rows !== undefined) {
+    rows = Number(opts.rows);
+    if (!Number.isInteger(rows) || rows < 1) throw new Error(`--rows must be a positive whole number, not "${opts.rows}"`);
+  }
+  const log = (m) => process.stderr.write(`remote-db: ${m}\n`);
+  const poems = loadCorpus({
+    cacheDir: opts['cache-dir'],
+    poetryDir: opts['poetry-dir'] ?? defaultPoetryDir,
+    only: ['tang', 'song'],
+    log,
+  });
+  const chosen = sample(remoteRows(poems), rows);
+  fs.mkdirSync(path.dirname(path.resolve(opts.out)), { recursive: true });
+  const tmp = `${opts.out}.${process.pid}.tmp`;
+  const fd = fs.openSync(tmp, 'w', 0o600);
+  try {
+    const chunk = [];
+    for (const r of chosen) {
+      chunk.push(r.map(copyField).join('\t'));
+      if (chunk.length === 10000) {
+        fs.writeSync(fd, chunk.join('\n') + '\n');
+        chunk.length = 0;
+      }
+    }
+    if (chunk.length) fs.writeSync(fd, chunk.join('\n') + '\n');
+  } finally {
+    fs.closeSync(fd);
+  }
+  fs.renameSync(tmp, opts.out);
+  process.stdout.write(`${chosen.length}\n`);
+}
+
+if (process.argv[1]?.endsWith('remote_tsv.mjs')) {
+  try {
+    main();
+  } catch (e) {
+    process.stderr.write(`remote-db: ${e.message}\n`);
+    process.exit(1);
+  }
+}
