@@ -1,0 +1,137 @@
+// Panel buttons: the panel and its caption run one handler; disabled, nothing happens.
+#include "screen_window.h"
+
+#include "app/fonts.h"
+#include "app/widgets/make.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+class PanelButton : public testing::Test {
+  protected:
+    void SetUp() override {
+        window.resize(200, 100);
+        button = NewPanelButton(&window, QRect(10, 10, 90, 36));
+        caption = NewPanelButtonCaption(button, 10, A("关键字"));
+        SetPanelButtonClick(button, caption, [this] { ++clicks; });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    TPanel* button = nullptr;
+    TLabel* caption = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(PanelButton, PanelAndCaptionBothRunTheHandler) {
+    EXPECT_EQ(caption->geometry(), QRect(0, 0, 90, 36));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1)); // on the bevel, off the caption
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    QTest::mouseClick(caption, Qt::RightButton);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(PanelButton, PressThenReleaseOutsideIsNoClick) {
+    QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(300, 5));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PanelButton, DisabledDoesNothingAndLooksTheSame) {
+    const QImage before = window.grab().toImage();
+    button->setEnabled(false);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(window.grab().toImage(), before);
+    button->setEnabled(true);
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PanelButton, HandCursorNoFocusAndClassicBevels) {
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(caption->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(caption->focusPolicy(), Qt::NoFocus);
+
+    // Outer bevel lowered (shadow top-left, highlight bottom-right), inner raised inside it.
+    const QImage img = button->grab().toImage();
+    const QColor shadow = TPanel::ShadowColor();
+    const QColor light = TPanel::HighlightColor();
+    EXPECT_EQ(img.pixelColor(0, 0), shadow);
+    EXPECT_EQ(img.pixelColor(0, 34), shadow);
+    EXPECT_EQ(img.pixelColor(88, 0), shadow);
+    EXPECT_EQ(img.pixelColor(89, 0), light);
+    EXPECT_EQ(img.pixelColor(0, 35), light);
+    EXPECT_EQ(img.pixelColor(89, 35), light);
+    EXPECT_EQ(img.pixelColor(1, 1), light);
+    EXPECT_EQ(img.pixelColor(88, 34), shadow);
+    EXPECT_EQ(img.pixelColor(2, 2), QColor(220, 190, 160));
+}
+
+// The screen's own buttons: GiveUp ends a running game from the panel and from its caption.
+TEST_F(ScreenTest, GiveUpRunsFromPanelAndCaptionOnlyWhileEnabled) {
+    Show();
+    w.FPlaying = true;
+    QTest::mouseClick(w.FGiveUpButton, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(w.FPlaying);
+    w.FPlaying = true;
+    QTest::mouseClick(w.FGiveUpLabel, Qt::LeftButton);
+    EXPECT_FALSE(w.FPlaying);
+
+    w.FPlaying = true;
+    w.FGiveUpButton->setEnabled(false);
+    QTest::mouseClick(w.FGiveUpButton, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(w.FGiveUpLabel, Qt::LeftButton);
+    EXPECT_TRUE(w.FPlaying);
+}
+
+TEST_F(ScreenTest, EveryCommandHasItsHandlerOnPanelAndCaption) {
+    const std::pair<QFrame*, QLabel*> buttons[] = {
+        {w.FSubmitButton, w.FSubmitLabel},
+        {w.FGiveUpButton, w.FGiveUpLabel},
+        {w.FKeywordButton, w.FKeywordButtonLabel},
+        {w.FThemeButton, w.FThemeButtonLabel},
+        {w.FRestartButton, w.FRestartButtonLabel},
+        {w.FSwitchSourceButton, w.FSwitchSourceButtonLabel},
+        {w.FPoemToggle, w.FPoemToggleLabel},
+    };
+    for (auto [frame, label] : buttons) {
+        auto* panel = qobject_cast<TPanel*>(frame);
+        auto* caption = qobject_cast<TLabel*>(label);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(panel->OnClick) << label->text().toStdString();
+        EXPECT_TRUE(caption->OnClick) << label->text().toStdString();
+        EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_TRUE(caption->Transparent());
+    }
+}
+
+// An ampersand in a caption is drawn as it is: no accelerator, no underline.
+TEST(ScreenLabel, AmpersandIsDrawnLiterally) {
+    QWidget window;
+    window.resize(200, 30);
+    TLabel* label = NewLabel(&window, QRect(0, 0, 200, 30), Qt::AlignLeft | Qt::AlignTop, false,
+                             ScreenFont(12), Qt::black, "A&B <b>x</b>");
+    QImage shown(200, 30, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::white);
+    label->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags()); // text only
+
+    QImage expected(200, 30, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setFont(ScreenFont(12));
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, 200, 30), Qt::AlignLeft | Qt::AlignTop, "A&B <b>x</b>");
+    painter.end();
+    EXPECT_EQ(shown, expected);
+}
+
+} // namespace
