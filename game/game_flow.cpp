@@ -1,13 +1,47 @@
 // Starting and ending games.
 #include "app/uMain.h"
+#include "game/game_texts.h"
+#include "game/reply_pool.h"
+#include "game/window_helpers.h"
+
+#include <QPalette>
+#include <QPlainTextEdit>
 
 void TfrmMain::StartGame() {
     FUserScore = 0;
     FComputerScore = 0;
     FRound = 0;
     FPlaying = true;
-    if (FUsedSentences) {
-        FUsedSentences->Clear();
+    TUsedSentences& used = EnsureUsedSentences(*this);
+    used.Clear();
+    if (FHistoryMemo != nullptr) {
+        FHistoryMemo->clear();
+    }
+    if (FInputEdit != nullptr) {
+        FInputEdit->clear();
+        FInputEdit->setEnabled(true);
+        FocusInputIfPossible(FInputEdit);
+    }
+    SetEnabledIfBuilt(FSubmitButton, true);
+    SetEnabledIfBuilt(FGiveUpButton, true);
+
+    SetCaption(FRuleLabel, RuleText(FKeywordMode, FKeyword, FTheme));
+    if (FRuleLabel != nullptr) {
+        QPalette pal = FRuleLabel->palette();
+        pal.setColor(QPalette::Window, QColor(192, 213, 232));
+        FRuleLabel->setPalette(pal);
+        FRuleLabel->setAutoFillBackground(true);
+    }
+    SetCaption(FModeLabel, ModeText(FVersusComputer));
+    SetCaption(FScoreLabel, FVersusComputer ? VersusScoreText(0, 0) : SingleScoreText(0));
+    SetCaption(FPromptLabel, PromptText(FVersusComputer));
+    SetCaption(FMessageLabel, StartMessageText(FVersusComputer));
+    SetCaption(FRoundLabel, RoundText(1));
+
+    // The computer's candidates are gathered now, so that no turn pays for it.
+    if (FVersusComputer) {
+        EnsurePoemIndex(*this);
+        used.ReplyPool().Prepare(FPoemIndex, CurrentRule(*this), used);
     }
 }
 
@@ -16,4 +50,8 @@ void TfrmMain::GiveUp() {
         return;
     }
     FPlaying = false;
+    SetEnabledIfBuilt(FInputEdit, false);
+    SetEnabledIfBuilt(FSubmitButton, false);
+    SetEnabledIfBuilt(FGiveUpButton, false);
+    SetCaption(FMessageLabel, GiveUpText(FVersusComputer, FUserScore, FComputerScore));
 }

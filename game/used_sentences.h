@@ -1,18 +1,47 @@
-// The sentences already said in a game: a sorted set whose equality is a case-insensitive
-// collation, not byte equality.
+// The sentences already said in a game.
+//
+// Two sentences are the same sentence here when their letter case folds equal (see
+// store/sentence_key.h): "ABC" and "abc" are one sentence, and so are "ＡＢＣ" and "ａｂｃ",
+// but "A" and "Ａ" are not, and distinct Chinese sentences never are. A locale collator was
+// not used: it also identifies canonically equivalent characters (code page 936 holds
+// compatibility ideographs beside their unified forms), which would refuse a sentence as
+// already said when it was not.
+//
+// The folded keys are kept in a sorted vector, one copy of equal sentences, and looked up by
+// bisection. The set also keeps its keys in the order they were added and a generation that
+// changes on every Clear, so that the computer's pool of replies can follow it cheaply.
 #pragma once
 
-#include <set>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+class TReplyPool;
 
 class TUsedSentences {
-public:
+  public:
+    TUsedSentences();
+    ~TUsedSentences();
+    TUsedSentences(const TUsedSentences&) = delete;
+    TUsedSentences& operator=(const TUsedSentences&) = delete;
+
     bool Contains(const std::string& sentence) const;
     // Adds the sentence unless an equal one is there; adding twice is not an error.
     void Add(const std::string& sentence);
     void Clear();
-    size_t Count() const { return FKeys.size(); }
+    size_t Count() const { return FSorted.size(); }
 
-private:
-    std::set<std::string> FKeys;
+    // Keys in the order they were added since the last Clear.
+    const std::vector<std::string>& AddedKeys() const { return FAdded; }
+    uint64_t Generation() const { return FGeneration; }
+
+    // The computer's pool of replies for this game.
+    TReplyPool& ReplyPool();
+
+  private:
+    std::vector<std::string> FSorted;
+    std::vector<std::string> FAdded;
+    uint64_t FGeneration = 0;
+    std::unique_ptr<TReplyPool> FPool;
 };

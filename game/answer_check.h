@@ -1,0 +1,22 @@
+// Validation of the user's sentence: the tests run in a fixed order and the first that
+// fails decides the verdict.
+#pragma once
+
+#include "game/sentence_tests.h"
+#include "store/poem_index.h"
+#include "store/poem_record.h"
+
+#include <string>
+
+class TUsedSentences;
+
+enum class TAnswerVerdict { Accepted, Empty, MissingKeyword, OffTheme, AlreadySaid, NotInStore };
+
+// Empty input, then the rule in force, then repetition, then occurrence in the store byte
+// for byte. used may be null (nothing said yet).
+TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
+                                const TUsedSentences* used, const TPoemArray& poems, int count,
+                                const TPoemIndex* index);
+
+// The message line for a refusal (code page 936); empty for Accepted.
+std::string VerdictMessage(TAnswerVerdict verdict, const std::string& keyword);

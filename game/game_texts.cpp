@@ -1,0 +1,70 @@
+#include "game/game_texts.h"
+
+#include "store/text_cp936.h"
+
+std::string SingleScoreText(int32_t userScore) {
+    return Utf8ToAnsi("得分: ") + std::to_string(userScore);
+}
+
+std::string VersusScoreText(int32_t userScore, int32_t computerScore) {
+    return Utf8ToAnsi("你:") + std::to_string(userScore) + Utf8ToAnsi("  电脑:") +
+           std::to_string(computerScore);
+}
+
+std::string RoundText(int32_t round) {
+    return Utf8ToAnsi("第 ") + std::to_string(round) + Utf8ToAnsi(" 回合");
+}
+
+std::string ComputerReference(const std::string& title, const std::string& author) {
+    return Utf8ToAnsi("《") + title + Utf8ToAnsi("》") + author;
+}
+
+std::vector<std::string> HistoryLines(const std::string& speaker, const std::string& sentence,
+                                      const std::string& reference) {
+    std::vector<std::string> lines{speaker + ": " + sentence};
+    if (!reference.empty()) {
+        lines.push_back(Utf8ToAnsi("  ——") + reference);
+    }
+    lines.emplace_back();
+    return lines;
+}
+
+std::string RuleText(bool keywordMode, const std::string& keyword, const std::string& theme) {
+    return keywordMode ? Utf8ToAnsi("关键字：") + keyword : Utf8ToAnsi("主题：") + theme;
+}
+
+std::string GiveUpText(bool versusComputer, int32_t userScore, int32_t computerScore) {
+    if (versusComputer) {
+        return Utf8ToAnsi("你认输了，电脑获胜！比分: ") + std::to_string(userScore) + " : " +
+               std::to_string(computerScore);
+    }
+    return Utf8ToAnsi("您一共想出了 ") + std::to_string(userScore) + Utf8ToAnsi(" 句诗句，真棒！");
+}
+
+std::string UserSpeaker() {
+    return Utf8ToAnsi("用户");
+}
+std::string ComputerSpeaker() {
+    return Utf8ToAnsi("电脑");
+}
+std::string AcceptedText() {
+    return Utf8ToAnsi("妙哉！正确！");
+}
+std::string ComputerRepliedText() {
+    return Utf8ToAnsi("电脑已回复，轮到你了！");
+}
+std::string ComputerOutText() {
+    return Utf8ToAnsi("电脑已无相关诗句，你赢了！");
+}
+
+std::string ModeText(bool versusComputer) {
+    return Utf8ToAnsi(versusComputer ? "模式：人机大战" : "模式：单人练习");
+}
+
+std::string PromptText(bool versusComputer) {
+    return Utf8ToAnsi(versusComputer ? "轮到你了，请输入诗句：" : "请输入诗句：");
+}
+
+std::string StartMessageText(bool versusComputer) {
+    return Utf8ToAnsi(versusComputer ? "人机大战开始，你先来！" : "请开始输入诗句吧！");
+}

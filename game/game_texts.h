@@ -1,0 +1,26 @@
+// The texts that turns, starts and ends of games put on the screen (code page 936).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+std::string SingleScoreText(int32_t userScore);                        // 得分: n
+std::string VersusScoreText(int32_t userScore, int32_t computerScore); // 你:n  电脑:m
+std::string RoundText(int32_t round);                                  // 第 n 回合
+std::string ComputerReference(const std::string& title, const std::string& author);
+// The lines one sentence adds to the history box.
+std::vector<std::string> HistoryLines(const std::string& speaker, const std::string& sentence,
+                                      const std::string& reference);
+std::string RuleText(bool keywordMode, const std::string& keyword, const std::string& theme);
+std::string GiveUpText(bool versusComputer, int32_t userScore, int32_t computerScore);
+
+// Fixed texts.
+std::string UserSpeaker();     // 用户
+std::string ComputerSpeaker(); // 电脑
+std::string AcceptedText();    // 妙哉！正确！
+std::string ComputerRepliedText();
+std::string ComputerOutText();
+std::string ModeText(bool versusComputer);
+std::string PromptText(bool versusComputer);
+std::string StartMessageText(bool versusComputer);

@@ -1,0 +1,79 @@
+#include "game/sentence_tests.h"
+
+#include "store/sentence_key.h"
+#include "store/text_cp936.h"
+
+bool ContainsChars(std::string_view text, std::string_view needle) {
+    if (needle.empty() || needle.size() > text.size()) {
+        return false;
+    }
+    for (size_t pos = 0; pos + needle.size() <= text.size(); pos += CharLengthAt(text, pos)) {
+        if (text.compare(pos, needle.size(), needle) != 0) {
+            continue;
+        }
+        // The match must also end on a boundary: a needle ending in a lone lead byte may not
+        // take the first half of a character.
+        const size_t end = pos + needle.size();
+        size_t p = pos;
+        while (p < end) {
+            p += CharLengthAt(text, p);
+        }
+        if (p == end) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ContainsKeyword(std::string_view sentence, std::string_view keyword) {
+    return ContainsChars(sentence, keyword);
+}
+
+const std::vector<TThemeRow>& ThemeTable() {
+    static const std::vector<TThemeRow> table = [] {
+        const std::vector<std::pair<const char*, std::vector<const char*>>> utf8 = {
+            {"月亮", {"月", "明月", "圆月"}},     {"春天", {"春", "花", "草", "柳"}},
+            {"秋天", {"秋", "风", "霜", "雁"}},   {"边塞", {"边", "塞", "战", "城", "沙"}},
+            {"友情", {"友", "别", "送", "故人"}}, {"山水", {"山", "水", "江", "河", "云"}},
+            {"酒", {"酒", "醉", "饮", "杯"}},     {"爱情", {"爱", "情", "思", "心", "泪"}},
+        };
+        std::vector<TThemeRow> rows;
+        for (const auto& [key, words] : utf8) {
+            TThemeRow row{Utf8ToAnsi(key), {}};
+            for (const char* word : words) {
+                row.Words.push_back(Utf8ToAnsi(word));
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }();
+    return table;
+}
+
+int SelectThemeRow(std::string_view theme) {
+    const auto& table = ThemeTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (ContainsChars(theme, table[i].Key)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool MatchesTheme(std::string_view sentence, std::string_view theme) {
+    const int row = SelectThemeRow(theme);
+    if (row < 0) {
+        return false;
+    }
+    for (const auto& word : ThemeTable()[static_cast<size_t>(row)].Words) {
+        if (ContainsChars(sentence, word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FitsRule(std::string_view sentence, const TRule& rule) {
+    return rule.KeywordMode ? ContainsKeyword(sentence, rule.Keyword)
+                            : MatchesTheme(sentence, rule.Theme);
+}

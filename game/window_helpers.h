@@ -1,0 +1,49 @@
+// Small helpers the game's TfrmMain methods share: screen updates that tolerate a screen
+// not built yet, and the rule and store as the free functions want them.
+#pragma once
+
+#include "app/qtext.h"
+#include "app/uMain.h"
+#include "game/sentence_tests.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+inline void SetCaption(QLabel* label, const std::string& ansi) {
+    if (label != nullptr) {
+        label->setText(AnsiToQString(ansi));
+    }
+}
+
+inline void SetEnabledIfBuilt(QWidget* widget, bool enabled) {
+    if (widget != nullptr) {
+        widget->setEnabled(enabled);
+    }
+}
+
+// Gives the input box the focus when it can take it (enabled and shown).
+inline void FocusInputIfPossible(QLineEdit* edit) {
+    if (edit != nullptr && edit->isEnabled() && edit->isVisible()) {
+        edit->setFocus();
+    }
+}
+
+inline TRule CurrentRule(const TfrmMain& w) {
+    return TRule{w.FKeywordMode, w.FKeyword, w.FTheme};
+}
+
+// The loader rebuilds the index after every load; this only guards against a store that
+// changed without it, so that the rules never read a stale index.
+inline void EnsurePoemIndex(TfrmMain& w) {
+    if (!w.FPoemIndex.Covers(w.FPoems, w.FPoemCount)) {
+        w.FPoemIndex.Build(w.FPoems, w.FPoemCount);
+    }
+}
+
+inline TUsedSentences& EnsureUsedSentences(TfrmMain& w) {
+    if (!w.FUsedSentences) {
+        w.FUsedSentences = std::make_unique<TUsedSentences>();
+    }
+    return *w.FUsedSentences;
+}

@@ -1,0 +1,82 @@
+#include "store/lookups.h"
+
+#include "store/text_cp936.h"
+
+#include <algorithm>
+
+namespace {
+
+size_t UsableCount(const TPoemArray& poems, int count) {
+    return std::min(poems.size(), static_cast<size_t>(std::max(count, 0)));
+}
+
+const TPoemRecord* Found(const std::string& s, const TPoemArray& poems, int count,
+                         const TPoemIndex* index) {
+    const int i = FindPoemIndex(s, poems, count, index);
+    return i < 0 ? nullptr : &poems[static_cast<size_t>(i)];
+}
+
+} // namespace
+
+int ScanForPoem(const std::string& s, const TPoemArray& poems, int count) {
+    const size_t n = UsableCount(poems, count);
+    for (size_t i = 0; i < n; ++i) {
+        for (const auto& sentence : poems[i].Sentences) {
+            if (sentence == s) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+int FindPoemIndex(const std::string& s, const TPoemArray& poems, int count,
+                  const TPoemIndex* index) {
+    if (index != nullptr && index->Covers(poems, count)) {
+        return index->FindPoem(s);
+    }
+    return ScanForPoem(s, poems, count);
+}
+
+std::string FindPoemTitle(const std::string& s, const TPoemArray& poems, int count,
+                          const TPoemIndex* index) {
+    const TPoemRecord* poem = Found(s, poems, count, index);
+    return poem != nullptr ? poem->Title : std::string();
+}
+
+std::string FindPoemAuthor(const std::string& s, const TPoemArray& poems, int count,
+                           const TPoemIndex* index) {
+    const TPoemRecord* poem = Found(s, poems, count, index);
+    return poem != nullptr ? poem->Author : std::string();
+}
+
+std::string FindPoemDynasty(const std::string& s, const TPoemArray& poems, int count,
+                            const TPoemIndex* index) {
+    const TPoemRecord* poem = Found(s, poems, count, index);
+    return poem != nullptr ? poem->Dynasty : std::string();
+}
+
+std::string FindPoemContent(const std::string& s, const TPoemArray& poems, int count,
+                            const TPoemIndex* index) {
+    const TPoemRecord* poem = Found(s, poems, count, index);
+    return poem != nullptr ? poem->Content : std::string();
+}
+
+std::string ReferenceOf(const TPoemRecord& poem) {
+    static const std::string open = Utf8ToAnsi("《");
+    static const std::string close = Utf8ToAnsi("》");
+    static const std::string dynOpen = Utf8ToAnsi("【");
+    static const std::string dynClose = Utf8ToAnsi("】");
+    std::string ref = open + poem.Title + close;
+    if (!poem.Dynasty.empty()) {
+        ref += dynOpen + poem.Dynasty + dynClose;
+    }
+    ref += poem.Author;
+    return ref;
+}
+
+std::string PoemReference(const std::string& s, const TPoemArray& poems, int count,
+                          const TPoemIndex* index) {
+    const TPoemRecord* poem = Found(s, poems, count, index);
+    return poem != nullptr ? ReferenceOf(*poem) : std::string();
+}

@@ -1,0 +1,31 @@
+// Finding a sentence's poem: five read-only look-ups over the store, all describing the
+// first poem (in store order) whose sentences hold the sentence byte for byte. Each returns
+// the empty string when no poem holds it. With an index built over the same store the
+// search uses it; without one, or with one built over another store, it scans.
+#pragma once
+
+#include "store/poem_index.h"
+#include "store/poem_record.h"
+
+#include <string>
+
+// Index of the first poem holding the sentence, or -1.
+int FindPoemIndex(const std::string& s, const TPoemArray& poems, int count,
+                  const TPoemIndex* index = nullptr);
+// The same by a scan of records 0..count-1, sentence by sentence.
+int ScanForPoem(const std::string& s, const TPoemArray& poems, int count);
+
+std::string FindPoemTitle(const std::string& s, const TPoemArray& poems, int count,
+                          const TPoemIndex* index = nullptr);
+std::string FindPoemAuthor(const std::string& s, const TPoemArray& poems, int count,
+                           const TPoemIndex* index = nullptr);
+std::string FindPoemDynasty(const std::string& s, const TPoemArray& poems, int count,
+                            const TPoemIndex* index = nullptr);
+std::string FindPoemContent(const std::string& s, const TPoemArray& poems, int count,
+                            const TPoemIndex* index = nullptr);
+// "《Title》", then "【Dynasty】" when there is a dynasty, then the author.
+std::string PoemReference(const std::string& s, const TPoemArray& poems, int count,
+                          const TPoemIndex* index = nullptr);
+
+// The reference text of one record.
+std::string ReferenceOf(const TPoemRecord& poem);

@@ -1,0 +1,175 @@
+#include "game/random_index.h"
+#include "game/reply_pool.h"
+#include "store/poem_index.h"
+#include "tests/game/game_test_support.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+
+namespace {
+
+std::vector<std::string> Alphabet() {
+    return {G("月"), G("明"), G("圆"), G("春"), G("来"), G("海"), G("故"),
+            G("人"), G("酒"), G("Ａ"), G("ａ"), "A",     "a",     "\x81\x61"};
+}
+
+TPoemArray RandomStore(std::mt19937& rng, int poems) {
+    const auto alphabet = Alphabet();
+    TPoemArray store;
+    for (int i = 0; i < poems; ++i) {
+        TPoemRecord poem{"T" + std::to_string(i), "", "", "x", {}};
+        const int sentences = static_cast<int>(rng() % 5);
+        for (int j = 0; j < sentences; ++j) {
+            std::string s;
+            const int chars = 1 + static_cast<int>(rng() % 3);
+            for (int k = 0; k < chars; ++k) {
+                s += alphabet[rng() % 9 + (rng() % 4 == 0 ? 5 : 0)];
+            }
+            poem.Sentences.push_back(s);
+        }
+        store.push_back(std::move(poem));
+    }
+    return store;
+}
+
+std::vector<TRule> Rules() {
+    std::vector<TRule> rules;
+    for (const char* k : {"月", "明月", "来海", "春", "Ａ", "ａ"}) {
+        rules.push_back({true, G(k), ""});
+    }
+    rules.push_back({true, "a", ""});
+    rules.push_back({true, "A", ""});
+    rules.push_back({true, "", ""});
+    for (const char* t : {"月亮（月亮、思乡）", "春天", "友情（友情、送别）", "酒", "冬天"}) {
+        rules.push_back({false, "", G(t)});
+    }
+    return rules;
+}
+
+// The pool must choose exactly what the scan of the store would choose for the same drawn
+// index, turn after turn, while sentences are said by both sides.
+TEST(ReplyPoolTest, PicksWhatTheScanPicksForTheSameDraw) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 30; ++round) {
+        const TPoemArray store = RandomStore(rng, 1 + static_cast<int>(rng() % 40));
+        const int count =
+            round % 5 == 0 ? static_cast<int>(store.size()) / 2 : static_cast<int>(store.size());
+        TPoemIndex index;
+        index.Build(store, count);
+        for (const TRule& rule : Rules()) {
+            TUsedSentences used;
+            TReplyPool pool;
+            for (int turn = 0; turn < 200; ++turn) {
+                // Sometimes the user says a sentence of the store first.
+                if (rng() % 3 == 0 && !store.empty()) {
+                    const auto& poem = store[rng() % store.size()];
+                    if (!poem.Sentences.empty()) {
+                        used.Add(poem.Sentences[rng() % poem.Sentences.size()]);
+                    }
+                }
+                const auto expected = ScanCandidates(store, count, rule, used);
+                size_t drawnN = 0;
+                size_t drawnK = 0;
+                const auto id = pool.Pick(index, rule, used, [&](size_t n) {
+                    drawnN = n;
+                    drawnK = rng() % n;
+                    return drawnK;
+                });
+                if (expected.empty()) {
+                    ASSERT_FALSE(id.has_value());
+                    break;
+                }
+                ASSERT_TRUE(id.has_value());
+                ASSERT_EQ(drawnN, expected.size());
+                ASSERT_EQ((TScanCandidate{index.PoemOf(*id), index.SentenceIndexOf(*id)}),
+                          expected[drawnK]);
+                used.Add(index.SentenceText(*id));
+            }
+        }
+    }
+}
+
+TEST(ReplyPoolTest, NeverRepeatsASentenceOrItsCaseVariant) {
+    TPoemArray store;
+    store.push_back({"A", "", "", "x", {G("ＡＢ月"), G("明月"), G("明月")}});
+    store.push_back({"B", "", "", "x", {G("ａｂ月"), G("明月"), G("圆月")}});
+    TPoemIndex index;
+    index.Build(store, 2);
+    TUsedSentences used;
+    TReplyPool pool;
+    const TRule rule{true, G("月"), ""};
+    std::vector<std::string> said;
+    while (auto id = pool.Pick(index, rule, used, [](size_t n) { return n - 1; })) {
+        const std::string& s = index.SentenceText(*id);
+        EXPECT_FALSE(used.Contains(s)) << AnsiToUtf8(s);
+        used.Add(s);
+        said.push_back(s);
+    }
+    // Three distinct sentences under the set's equality: ＡＢ月/ａｂ月, 明月, 圆月.
+    EXPECT_EQ(said.size(), 3u);
+}
+
+// Indices beyond 16 bits: a poem after the 65,536th and a sentence after the 65,536th.
+TEST(ReplyPoolTest, ReachesPoemsAndSentencesBeyondSixteenBits) {
+    TPoemArray store(70000, TPoemRecord{"P", "", "", "x", {G("春眠不觉晓")}});
+    store[69999] = {G("远"), G("某"), "", "x", {G("明月何时照我还")}};
+    store[5].Sentences.assign(66000, G("春眠不觉晓"));
+    store[5].Sentences[65999] = G("海上生明月");
+    store[5].Title = G("长");
+    TPoemIndex index;
+    index.Build(store, 70000);
+    TUsedSentences used;
+    TReplyPool pool;
+    const TRule rule{true, G("月"), ""};
+    auto id = pool.Pick(index, rule, used, [](size_t) { return size_t{1}; });
+    ASSERT_TRUE(id);
+    EXPECT_EQ(index.PoemOf(*id), 69999);
+    EXPECT_EQ(index.SentenceIndexOf(*id), 0);
+    id = pool.Pick(index, rule, used, [](size_t) { return size_t{0}; });
+    ASSERT_TRUE(id);
+    EXPECT_EQ(index.PoemOf(*id), 5);
+    EXPECT_EQ(index.SentenceIndexOf(*id), 65999);
+    EXPECT_EQ(index.SentenceText(*id), G("海上生明月"));
+}
+
+// With the clock-seeded source: each of the six candidates (a line held twice counts twice)
+// comes up about equally often.
+TEST(ReplyPoolTest, ClockSeededChoiceIsUniformOverCandidates) {
+    TPoemArray store;
+    store.push_back({"A", "", "", "x", {G("床前明月光"), G("疑是地上霜"), G("举头望明月")}});
+    store.push_back({"B", "", "", "x", {G("举头望明月"), G("海上生明月")}});
+    store.push_back({"C", "", "", "x", {G("明月松间照"), G("月落乌啼霜"), G("清泉石上流")}});
+    TPoemIndex index;
+    index.Build(store, 3);
+    TUsedSentences used;
+    TReplyPool pool;
+    const TRule rule{true, G("月"), ""};
+    const TRandomIndex source = ClockSeededIndex;
+    std::map<uint32_t, int> hits;
+    const int draws = 60000;
+    for (int i = 0; i < draws; ++i) {
+        const auto id = pool.Pick(index, rule, used, source);
+        ASSERT_TRUE(id);
+        ++hits[*id];
+    }
+    ASSERT_EQ(hits.size(), 6u);
+    double chi2 = 0;
+    const double expected = draws / 6.0;
+    for (const auto& [id, n] : hits) {
+        chi2 += (n - expected) * (n - expected) / expected;
+    }
+    // Five degrees of freedom: 30 is far beyond any honest draw (p < 1e-5).
+    EXPECT_LT(chi2, 30.0);
+}
+
+TEST(RandomIndexTest, HookReplacesTheClockAndCanBeRemoved) {
+    SetGameRandomIndex([](size_t n) { return n - 1; });
+    EXPECT_EQ(GameRandomIndex()(10), 9u);
+    SetGameRandomIndex({});
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_LT(GameRandomIndex()(3), 3u);
+    }
+}
+
+} // namespace
