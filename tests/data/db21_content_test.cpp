@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,6 +121,10 @@ struct TLevelCase {
     long LastId;
     std::vector<std::string> Staples;
 };
+
+void PrintTo(const TLevelCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class Db21LevelTest : public Db21Test, public ::testing::WithParamInterface<TLevelCase> {};
 
