@@ -7,53 +7,20 @@
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
 #include "store/load_input_block.h"
+#include "store/load_progress.h"
 #include "store/poem_sources.h"
 #include "store/sentence_split.h"
 #include "store/text_cp936.h"
 
-#include <QCoreApplication>
-#include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <stdexcept>
 
 namespace {
-
-void ProcessPendingMessages() {
-    QCoreApplication::processEvents();
-}
-
-QProgressBar* MakeProgressBar(QWidget* window) {
-    auto* bar = new QProgressBar(window);
-    bar->setGeometry((window->width() - 400) / 2, (window->height() - 60) / 2, 400, 24);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setTextVisible(false);
-    bar->show();
-    bar->raise();
-    return bar;
-}
-
-QLabel* MakeProgressLabel(QWidget* window, const QProgressBar* bar) {
-    auto* label = new QLabel(window);
-    label->setGeometry(bar->x(), bar->y() - 28, 400, 20);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont font(QString::fromUtf8("楷体_GB2312"));
-    font.setPointSize(12);
-    label->setFont(font);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(60, 30, 0));
-    pal.setColor(QPalette::Window, QColor(235, 221, 212));
-    label->setPalette(pal);
-    label->setText(QString::fromUtf8("你正在连接网络数据库，请稍候......"));
-    label->show();
-    label->raise();
-    return label;
-}
 
 bool FileExists(const std::string& pathUtf8) {
     std::error_code ec;
@@ -104,8 +71,8 @@ void TfrmMain::LoadPoems() {
     int64_t total = 0;
     if (source.Remote) {
         connection.SetConnectionString(settings.RemoteConnectionString);
-        FProgressBar = MakeProgressBar(this);
-        FProgressLabel = MakeProgressLabel(this, FProgressBar);
+        FProgressBar = CreateLoadProgressBar(this);
+        FProgressLabel = CreateLoadProgressLabel(this, FProgressBar);
         ProcessPendingMessages();
         try {
             connection.Open();
@@ -117,8 +84,7 @@ void TfrmMain::LoadPoems() {
         }
         ShowMessageBox(Ansi("连接成功，你现在可以开始了......"), Ansi("提示"),
                        TMsgIcon::Information);
-        FProgressLabel->setText(QString::fromUtf8("正在加载诗词数据..."));
-        ProcessPendingMessages();
+        SetLoadProgressCaption(FProgressBar, FProgressLabel, Ansi("正在加载诗词数据..."));
         {
             TDbQuery countQuery(connection);
             countQuery.SetSql(CountQuery(source));
@@ -167,11 +133,7 @@ void TfrmMain::LoadPoems() {
             FPoemCount = k + 1;
         }
         if (source.Remote && FPoemCount % 10 == 0) {
-            FProgressBar->setValue(FPoemCount);
-            FProgressLabel->setText(AnsiToQString(Ansi("正在加载诗词数据...") +
-                                                  std::to_string(FPoemCount) + "/" +
-                                                  std::to_string(total)));
-            ProcessPendingMessages();
+            ShowLoadProgress(FProgressBar, FProgressLabel, FPoemCount, total);
         }
         query.Next();
     }

@@ -1,0 +1,74 @@
+#include "store/load_progress.h"
+
+#include "app/qtext.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+TLoadProgressSink& Sink() {
+    static TLoadProgressSink sink;
+    return sink;
+}
+
+void Notify(const QProgressBar* bar, const std::string& captionAnsi) {
+    if (Sink()) {
+        Sink()(bar != nullptr ? bar->value() : 0, captionAnsi);
+    }
+}
+} // namespace
+
+void SetLoadProgressSink(TLoadProgressSink sink) {
+    Sink() = std::move(sink);
+}
+
+void ProcessPendingMessages() {
+    QCoreApplication::processEvents();
+}
+
+QProgressBar* CreateLoadProgressBar(QWidget* window) {
+    auto* bar = new QProgressBar(window);
+    bar->setGeometry((window->width() - 400) / 2, (window->height() - 60) / 2, 400, 24);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false); // a plain continuous bar
+    bar->show();
+    bar->raise();
+    return bar;
+}
+
+QLabel* CreateLoadProgressLabel(QWidget* window, const QProgressBar* bar) {
+    auto* label = new QLabel(window);
+    label->setGeometry(bar->x(), bar->y() - 28, 400, 20);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont font(QString::fromUtf8("楷体_GB2312"));
+    font.setPointSize(12);
+    label->setFont(font);
+    label->setAutoFillBackground(true); // opaque
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(60, 30, 0));
+    pal.setColor(QPalette::Window, QColor(235, 221, 212));
+    label->setPalette(pal);
+    label->setText(QString::fromUtf8("你正在连接网络数据库，请稍候......"));
+    label->show();
+    label->raise();
+    return label;
+}
+
+void SetLoadProgressCaption(const QProgressBar* bar, QLabel* label,
+                            const std::string& captionAnsi) {
+    label->setText(AnsiToQString(captionAnsi));
+    Notify(bar, captionAnsi);
+    ProcessPendingMessages();
+}
+
+void ShowLoadProgress(QProgressBar* bar, QLabel* label, int32_t count, int64_t total) {
+    bar->setValue(count);
+    const std::string caption =
+        Ansi("正在加载诗词数据...") + std::to_string(count) + "/" + std::to_string(total);
+    label->setText(AnsiToQString(caption));
+    Notify(bar, caption);
+    ProcessPendingMessages();
+}

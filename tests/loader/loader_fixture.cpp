@@ -1,0 +1,119 @@
+#include "tests/loader/loader_fixture.h"
+
+#include "app/paths.h"
+#include "app/settings.h"
+#include "store/text_cp936.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <cstdlib>
+
+namespace {
+
+QJsonValue Text(const std::optional<std::string>& v) {
+    return v ? QJsonValue(QString::fromStdString(*v)) : QJsonValue(QJsonValue::Null);
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+void TLoaderTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    SetProgramDirOverride(dir.path().toStdString());
+    SetDatabasePassword("lark7391");
+    SetRemoteConnectionString("");
+    SetMessageBoxSink([this](const TMessageBoxCall& call) {
+        boxes.push_back(
+            TBoxSeen{call, w && (w->FProgressBar != nullptr || w->FProgressLabel != nullptr)});
+    });
+    w = std::make_unique<TfrmMain>();
+}
+
+void TLoaderTest::TearDown() {
+    w.reset();
+    SetMessageBoxSink({});
+    SetProgramDirOverride("");
+    unsetenv(kEnvDatabasePassword);
+    unsetenv(kEnvRemoteConnectionString);
+}
+
+void TLoaderTest::SetDatabasePassword(const std::string& password) {
+    setenv(kEnvDatabasePassword, password.c_str(), 1);
+}
+
+void TLoaderTest::SetRemoteConnectionString(const std::string& text) {
+    setenv(kEnvRemoteConnectionString, text.c_str(), 1);
+}
+
+void TLoaderTest::WriteLocalDb(const std::string& table, const std::vector<std::string>& columns,
+                               const std::vector<TPoemRow>& rows, const std::string& password) {
+    if (std::string(FHL_MDBMAKE).empty()) {
+        GTEST_SKIP() << "mdbmake, the project's .mdb writer, is not part of this build";
+    }
+    QJsonArray cols;
+    for (const auto& name : columns) {
+        const std::string u = Upper(name);
+        QJsonObject c{{"name", QString::fromStdString(name)}};
+        if (u == "ID" || u == "SENWORDS") {
+            c["type"] = "long";
+        } else if (u == "CONTENT") {
+            c["type"] = "memo";
+        } else {
+            c["type"] = "text";
+            c["size"] = 255;
+        }
+        cols.append(c);
+    }
+    QJsonArray data;
+    for (const auto& r : rows) {
+        QJsonArray row;
+        for (const auto& name : columns) {
+            const std::string u = Upper(name);
+            if (u == "ID") {
+                row.append(r.Id);
+            } else if (u == "SENWORDS") {
+                row.append(r.SenWords);
+            } else if (u == "TITLE") {
+                row.append(Text(r.Title));
+            } else if (u == "AUTHOR") {
+                row.append(Text(r.Author));
+            } else if (u == "DYNASTY") {
+                row.append(Text(r.Dynasty));
+            } else {
+                row.append(Text(r.Content));
+            }
+        }
+        data.append(row);
+    }
+    QJsonObject doc{{"password", QString::fromStdString(password)},
+                    {"tables", QJsonArray{QJsonObject{{"name", QString::fromStdString(table)},
+                                                      {"columns", cols},
+                                                      {"rows", data}}}}};
+    const QString json = dir.filePath("db21.json");
+    QFile f(json);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(doc).toJson());
+    f.close();
+    QProcess p;
+    p.start(QString::fromUtf8(FHL_MDBMAKE), {json, dir.filePath("db21.mdb")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+std::vector<std::string> TLoaderTest::Titles() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < w->FPoemCount; ++i) {
+        out.push_back(AnsiToUtf8(w->FPoems[static_cast<size_t>(i)].Title));
+    }
+    return out;
+}

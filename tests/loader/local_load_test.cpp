@@ -1,0 +1,170 @@
+// Loading sources 0 to 3 from db21.mdb beside the program (written by mdbmake).
+#include "store/db/db_error.h"
+#include "store/text_cp936.h"
+#include "tests/loader/loader_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+const Strings kStandard = {"ID", "TITLE", "AUTHOR", "DYNASTY", "CONTENT"};
+
+TPoemRow Row(int id, std::optional<std::string> title, std::string content = kPoemText) {
+    TPoemRow r;
+    r.Id = id;
+    r.Title = std::move(title);
+    r.Author = "李白";
+    r.Dynasty = "唐";
+    r.Content = std::move(content);
+    return r;
+}
+
+class LocalLoad : public TLoaderTest {};
+
+TEST_F(LocalLoad, UntitledTwelfthPoemIsNamedAfterTheSource) {
+    std::vector<TPoemRow> rows;
+    for (int i = 1; i <= 11; ++i) {
+        rows.push_back(Row(i, "诗" + std::to_string(i)));
+    }
+    rows.push_back(Row(12, std::nullopt));
+    rows.push_back(Row(13, ""));
+    WriteLocalDb("TBZ300", kStandard, rows, "lark7391");
+    w->FSourceIndex = 0;
+    w->LoadPoems();
+    ASSERT_EQ(w->FPoemCount, 13);
+    EXPECT_EQ(Titles()[11], "唐诗三百首12");
+    EXPECT_EQ(Titles()[12], "唐诗三百首13");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(w->FLoading);
+    EXPECT_EQ(w->FPoemIndex.FindPoem(Utf8ToAnsi("疑是地上霜")), 0);
+}
+
+TEST_F(LocalLoad, DroppedRowsGiveUpTheirNumber) {
+    WriteLocalDb("TBZ300", kStandard,
+                 {Row(1, std::nullopt, kNoSentence), Row(2, std::nullopt), Row(3, "有题", ""),
+                  Row(4, std::nullopt, "两个黄鹂鸣翠，"), Row(5, std::nullopt)},
+                 "lark7391");
+    w->FSourceIndex = 0;
+    w->LoadPoems();
+    EXPECT_EQ(Titles(), (Strings{"唐诗三百首1", "唐诗三百首2"}));
+    ASSERT_EQ(w->FPoems.size(), 2u);
+    EXPECT_EQ(w->FPoems[0].Sentences,
+              (TStrArray{Utf8ToAnsi("床前明月光"), Utf8ToAnsi("疑是地上霜")}));
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Content), kPoemText);
+}
+
+TEST_F(LocalLoad, ColumnNamesInAnyCaseAndOrderLoadTheSamePoems) {
+    TPoemRow a = Row(1, "静夜思");
+    TPoemRow b = Row(2, std::nullopt, "白日依山尽，黄河入海流。");
+    b.Author = "王之涣";
+    b.Dynasty = std::nullopt;
+    WriteLocalDb("TBZ300", kStandard, {a, b}, "lark7391");
+    w->FSourceIndex = 0;
+    w->LoadPoems();
+    const TPoemArray expected = w->FPoems;
+    ASSERT_EQ(expected.size(), 2u);
+
+    WriteLocalDb("TBZ300", {"dynasty", "CONTENT", "Author", "id", "title"}, {a, b}, "lark7391");
+    w->LoadPoems();
+    ASSERT_EQ(w->FPoems.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(w->FPoems[i].Title, expected[i].Title);
+        EXPECT_EQ(w->FPoems[i].Author, expected[i].Author);
+        EXPECT_EQ(w->FPoems[i].Dynasty, expected[i].Dynasty);
+        EXPECT_EQ(w->FPoems[i].Content, expected[i].Content);
+        EXPECT_EQ(w->FPoems[i].Sentences, expected[i].Sentences);
+    }
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Author), "李白");
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[1].Title), "唐诗三百首2");
+    EXPECT_EQ(w->FPoems[1].Dynasty, "");
+}
+
+TEST_F(LocalLoad, DynastyIsTrimmedTitleAndAuthorAreNot) {
+    TPoemRow r = Row(1, " 静夜思 ");
+    r.Author = "  李白\t";
+    r.Dynasty = " \t唐 ";
+    WriteLocalDb("TBZ300", kStandard, {r}, "lark7391");
+    w->FSourceIndex = 0;
+    w->LoadPoems();
+    ASSERT_EQ(w->FPoemCount, 1);
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Title), " 静夜思 ");
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Author), "  李白\t");
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Dynasty), "唐");
+}
+
+TEST_F(LocalLoad, SchoolLevelsSelectByIdAndSentenceLength) {
+    std::vector<TPoemRow> rows;
+    for (int id : {1, 139, 140, 269, 270, 342, 343}) {
+        for (int words : {5, 7}) {
+            TPoemRow r = Row(id, std::to_string(id) + "-" + std::to_string(words));
+            r.SenWords = words;
+            rows.push_back(r);
+        }
+    }
+    WriteLocalDb("TB112", {"ID", "SENWORDS", "TITLE", "AUTHOR", "DYNASTY", "CONTENT"}, rows,
+                 "lark7391");
+    const Strings expected[] = {{"1-5", "139-5"},
+                                {"140-5", "140-7", "269-5", "269-7"},
+                                {"270-5", "270-7", "342-5", "342-7"}};
+    for (uint8_t source = 1; source <= 3; ++source) {
+        w->FSourceIndex = source;
+        w->LoadPoems();
+        EXPECT_EQ(Titles(), expected[source - 1]) << "source " << int(source);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LocalLoad, NoUsableRowShowsOneEmptyResultBox) {
+    WriteLocalDb("TB112", {"ID", "SENWORDS", "TITLE", "CONTENT"},
+                 {Row(1, "a", kNoSentence), Row(2, "b", ""), Row(3, std::nullopt, "")}, "lark7391");
+    w->FSourceIndex = 1;
+    w->LoadPoems();
+    EXPECT_EQ(w->FPoemCount, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "数据库TB112表中没有适用诗句！");
+    EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Caption), "错误");
+    EXPECT_EQ(boxes[0].Call.Icon, TMsgIcon::Error);
+}
+
+TEST_F(LocalLoad, MissingFileShowsItsFullPathAndEmptiesTheStore) {
+    WriteLocalDb("TBZ300", kStandard, {Row(1, "a")}, "lark7391");
+    w->FSourceIndex = 0;
+    w->LoadPoems();
+    ASSERT_EQ(w->FPoemCount, 1);
+    ASSERT_TRUE(QFile::remove(dir.filePath("db21.mdb")));
+    w->LoadPoems();
+    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_TRUE(w->FPoems.empty());
+    EXPECT_EQ(w->FPoemIndex.FindPoem(Utf8ToAnsi("疑是地上霜")), -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string path = dir.path().toStdString() + "/db21.mdb";
+    EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "找不到数据库文件：" + path);
+    EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Caption), "错误");
+    EXPECT_EQ(boxes[0].Call.Icon, TMsgIcon::Error);
+}
+
+TEST_F(LocalLoad, WrongPasswordPassesTheErrorOn) {
+    WriteLocalDb("TBZ300", kStandard, {Row(1, "a")}, "lark7391");
+    w->FSourceIndex = 0;
+    w->LoadPoems();
+    ASSERT_EQ(w->FPoemCount, 1);
+    SetDatabasePassword("lark7392");
+    try {
+        w->LoadPoems();
+        FAIL() << "loaded with a wrong password";
+    } catch (const TDbError& e) {
+        EXPECT_STREQ(e.what(), "Not a valid password.");
+    }
+    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(w->FLoading);
+}
+
+TEST_F(LocalLoad, MissingContentColumnPassesTheErrorOn) {
+    WriteLocalDb("TBZ300", {"ID", "TITLE"}, {Row(1, "a")}, "lark7391");
+    w->FSourceIndex = 0;
+    EXPECT_THROW(w->LoadPoems(), TDbError);
+    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_FALSE(w->FLoading);
+}
+
+} // namespace
