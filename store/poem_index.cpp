@@ -15,6 +15,11 @@ std::atomic<uint64_t> gNextStamp{1};
 // a two-byte character is lead * 256 + trail (0x8000 and up, since a lead is 0x80 or more).
 constexpr size_t kCodeCount = 0x10000;
 
+// 32 bits of a key's hash: a look-up checks the few sentences in its range byte for byte.
+uint32_t KeyHash(std::string_view key) {
+    return static_cast<uint32_t>(HashBytes(key) >> 32);
+}
+
 uint32_t CharCode(std::string_view text, size_t pos, size_t len) {
     const auto b = static_cast<unsigned char>(text[pos]);
     return len == 1 ? b : (uint32_t{b} << 8 | static_cast<unsigned char>(text[pos + 1]));
@@ -63,6 +68,8 @@ void TPoemIndex::Clear() {
     FFirstSentence.shrink_to_fit();
     FPoemOf.clear();
     FPoemOf.shrink_to_fit();
+    FKeyHash.clear();
+    FKeyHash.shrink_to_fit();
     FByKey.clear();
     FByKey.shrink_to_fit();
     FCharStart.clear();
@@ -93,19 +100,22 @@ void TPoemIndex::Build(const TPoemArray& poems, int count) {
                   static_cast<uint32_t>(i));
     }
 
-    // Sentences by key: sort (hash, number) pairs once, keep only the numbers.
+    // Sentences by key: sort (hash << 32 | number) once, then keep hashes and numbers apart,
+    // so that a look-up bisects one contiguous array of hashes.
     {
-        std::vector<std::pair<uint64_t, uint32_t>> keyed(total);
+        std::vector<uint64_t> keyed(total);
         std::string key;
         for (uint32_t id = 0; id < total; ++id) {
             key.clear();
             AppendSentenceKey(SentenceText(id), key);
-            keyed[id] = {HashBytes(key), id};
+            keyed[id] = uint64_t{KeyHash(key)} << 32 | id;
         }
         std::sort(keyed.begin(), keyed.end());
+        FKeyHash.resize(total);
         FByKey.resize(total);
         for (size_t k = 0; k < total; ++k) {
-            FByKey[k] = keyed[k].second;
+            FKeyHash[k] = static_cast<uint32_t>(keyed[k] >> 32);
+            FByKey[k] = static_cast<uint32_t>(keyed[k]);
         }
     }
 
@@ -137,17 +147,10 @@ const std::string& TPoemIndex::SentenceText(uint32_t id) const {
     return (*FPoems)[poem].Sentences[id - FFirstSentence[poem]];
 }
 
-uint64_t TPoemIndex::KeyHashOf(uint32_t id) const {
-    return HashBytes(SentenceKey(SentenceText(id)));
-}
-
-std::pair<size_t, size_t> TPoemIndex::HashRange(uint64_t hash) const {
-    auto lower = std::partition_point(FByKey.begin(), FByKey.end(),
-                                      [&](uint32_t id) { return KeyHashOf(id) < hash; });
-    auto upper = std::partition_point(lower, FByKey.end(),
-                                      [&](uint32_t id) { return KeyHashOf(id) == hash; });
-    return {static_cast<size_t>(lower - FByKey.begin()),
-            static_cast<size_t>(upper - FByKey.begin())};
+std::pair<size_t, size_t> TPoemIndex::HashRange(uint32_t hash) const {
+    const auto range = std::equal_range(FKeyHash.begin(), FKeyHash.end(), hash);
+    return {static_cast<size_t>(range.first - FKeyHash.begin()),
+            static_cast<size_t>(range.second - FKeyHash.begin())};
 }
 
 int TPoemIndex::FindPoem(std::string_view sentence) const {
@@ -156,7 +159,7 @@ int TPoemIndex::FindPoem(std::string_view sentence) const {
     }
     // Byte-equal texts have equal keys; within one hash the numbers ascend, so the first
     // byte-equal one is the first in store order.
-    const auto [first, last] = HashRange(HashBytes(SentenceKey(sentence)));
+    const auto [first, last] = HashRange(KeyHash(SentenceKey(sentence)));
     for (size_t k = first; k < last; ++k) {
         if (SentenceText(FByKey[k]) == sentence) {
             return PoemOf(FByKey[k]);
@@ -170,7 +173,7 @@ std::vector<uint32_t> TPoemIndex::SentencesWithKey(std::string_view key) const {
     if (!FBuilt) {
         return ids;
     }
-    const auto [first, last] = HashRange(HashBytes(key));
+    const auto [first, last] = HashRange(KeyHash(key));
     for (size_t k = first; k < last; ++k) {
         if (SentenceKey(SentenceText(FByKey[k])) == key) {
             ids.push_back(FByKey[k]);

@@ -39,9 +39,8 @@ class TPoemIndex {
     std::span<const uint32_t> SentencesWithChar(std::string_view ch) const;
 
   private:
-    uint64_t KeyHashOf(uint32_t id) const;
     // [first, last) of FByKey whose key hash equals hash.
-    std::pair<size_t, size_t> HashRange(uint64_t hash) const;
+    std::pair<size_t, size_t> HashRange(uint32_t hash) const;
 
     const TPoemArray* FPoems = nullptr;
     int FCount = 0;
@@ -50,7 +49,8 @@ class TPoemIndex {
 
     std::vector<uint32_t> FFirstSentence; // per poem, number of its first sentence
     std::vector<uint32_t> FPoemOf;        // per sentence, its poem
-    std::vector<uint32_t> FByKey;         // sentence numbers sorted by (hash of key, number)
+    std::vector<uint32_t> FKeyHash;       // hashes of the keys, ascending
+    std::vector<uint32_t> FByKey;         // sentence numbers in the same order (by hash, number)
     std::vector<uint32_t> FCharStart;     // per character code, start in FPostings (+1 end)
     std::vector<uint32_t> FPostings;      // sentence numbers per character, ascending
 };
