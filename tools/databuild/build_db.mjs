@@ -6,6 +6,7 @@
 //                     [--fortunes-dir DIR] [--poetry-dir DIR] [--report FILE]
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { loadCorpus, defaultPoetryDir } from './corpus.mjs';
 import { readFortunes } from './fortunes.mjs';
 import { buildCurriculum, indexCorpus, readCurriculum, readHandKept } from './curriculum.mjs';
@@ -119,7 +120,8 @@ function main() {
   if (opts.report) writeFileAtomic(opts.report, report.join('\n') + '\n', 0o644);
 }
 
-if (import.meta.url === `file://${process.argv[1]}` || process.argv[1]?.endsWith('build_db.mjs')) {
+// Run as a command, not when a test imports the module.
+if (process.argv[1] && fs.realpathSync(process.argv[1]) === fs.realpathSync(fileURLToPath(import.meta.url))) {
   try {
     main();
   } catch (e) {

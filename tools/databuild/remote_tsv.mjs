@@ -6,6 +6,7 @@
 // Prints the number of rows written.
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { defaultPoetryDir, loadCorpus } from './corpus.mjs';
 import { tidyCorpusLine } from './text_rules.mjs';
 
@@ -74,7 +75,8 @@ function main() {
   process.stdout.write(`${chosen.length}\n`);
 }
 
-if (process.argv[1]?.endsWith('remote_tsv.mjs')) {
+// Run as a command, not when a test imports the module.
+if (process.argv[1] && fs.realpathSync(process.argv[1]) === fs.realpathSync(fileURLToPath(import.meta.url))) {
   try {
     main();
   } catch (e) {
