@@ -48,6 +48,35 @@ class TSecretScrubber {
     std::vector<QString> FSecrets;
 };
 
+// Qt's ODBC driver does not hand the string over as it is: it puts "DSN=" in front of a
+// string without "DRIVER=" or "SERVER=", and "FILEDSN=" in front of one that mentions ".dsn".
+// Give it the string with that key's value first and the key itself left off, so that what
+// reaches the driver manager means what the setting says.
+std::string ForQtOdbc(const std::string& odbc) {
+    const std::string upper = UpperAscii(odbc);
+    std::string lead;
+    if (upper.find(".DSN") != std::string::npos) {
+        lead = "FILEDSN";
+    } else if (upper.find("DRIVER=") != std::string::npos ||
+               upper.find("SERVER=") != std::string::npos) {
+        return odbc;
+    } else {
+        lead = "DSN";
+    }
+    const TConnParams params = TConnParams::Parse(odbc);
+    const auto value = params.Find(lead);
+    if (!value) {
+        return odbc;
+    }
+    std::string out = OdbcConnValue(*value);
+    for (const auto& item : params.Items()) {
+        if (!EqualsNoCase(item.Key, lead)) {
+            out += ";" + item.Key + "=" + OdbcConnValue(item.Value);
+        }
+    }
+    return out;
+}
+
 QString NewConnectionName() {
     static std::atomic<unsigned> counter{0};
     return QStringLiteral("fhl-odbc-%1").arg(++counter);
@@ -105,7 +134,7 @@ class TOdbcProvider : public TDbProvider {
         }
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FName);
-            db.setDatabaseName(QString::fromStdString(connectionString));
+            db.setDatabaseName(QString::fromStdString(ForQtOdbc(connectionString)));
             db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;"
                                                 "SQL_ATTR_CONNECTION_TIMEOUT=%1;"
                                                 "SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY")

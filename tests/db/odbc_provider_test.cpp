@@ -1,8 +1,12 @@
 // The ODBC provider against the PostgreSQL server that scripts/test starts.
+#include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
 #include "store/text_cp936.h"
 #include "tests/db/pg_test_support.h"
 
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +104,50 @@ TEST_F(OdbcProvider, LostConnectionInTheRowsIsAnError) {
             }
         },
         TDbError);
+}
+
+} // namespace
+
+namespace {
+
+// A data source name defined in an odbc.ini of the test's own.
+class OdbcDataSource : public OdbcProvider {
+  protected:
+    void SetUp() override {
+        OdbcProvider::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        const TConnParams server = TConnParams::Parse(PgServerString());
+        ASSERT_TRUE(dir.isValid());
+        const std::string ini = dir.filePath("odbc.ini").toStdString();
+        std::ofstream(ini) << "[fhl poems]\nDriver=PostgreSQL Unicode\nServername="
+                           << server.Find("Server").value_or("")
+                           << "\nPort=" << server.Find("Port").value_or("")
+                           << "\nDatabase=" << PgTestDatabaseName() << "\n";
+        setenv("ODBCINI", ini.c_str(), 1);
+        auth = "UID=" + server.Find("Uid").value_or("") + ";PWD=" + server.Find("Pwd").value_or("");
+        PgExec(conn, {"CREATE TABLE T (N integer)", "INSERT INTO T VALUES (7)"});
+    }
+    void TearDown() override { unsetenv("ODBCINI"); }
+
+    int64_t ReadN(const std::string& connectionString) {
+        TDbConnection c;
+        c.SetConnectionString(connectionString);
+        c.Open();
+        TDbQuery q(c);
+        q.SetSql("SELECT N FROM T");
+        q.Open();
+        return q.FieldByNameInteger("n");
+    }
+
+    QTemporaryDir dir;
+    std::string auth;
+};
+
+TEST_F(OdbcDataSource, DsnStringsReachTheDriverManagerAsWritten) {
+    EXPECT_EQ(ReadN("DSN=fhl poems;" + auth), 7);
+    EXPECT_EQ(ReadN(auth + ";DSN={fhl poems}"), 7);
 }
 
 } // namespace
