@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -347,7 +348,11 @@ void WriteGlobalMap(TPageStore& store) {
 } // namespace
 
 std::vector<unsigned char> BuildJetImage(const TJetDatabase& db) {
-    const double date = db.CreationDate.value_or(OleDateNow());
+    const double date = db.CreationDate ? *db.CreationDate : OleDateNow();
+    // Readers take the whole days as a 32-bit mask for the password.
+    if (!std::isfinite(date) || date < -2147483648.0 || date >= 2147483648.0) {
+        throw std::invalid_argument("the creation date is not a usable date");
+    }
     TPageStore store;
     store.Allocate(3); // header, global map, catalog definition
     BuildHeaderPage(store.Page(0), date, db.Password);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"InvalidUtf8Name", TwoTables("A", "\xff"), "UTF-8"},
         TBadCase{"RowTooLong", NineFullTexts(), "row 1 is too long"},
         TBadCase{"UnstorableByteOrderMark", OneTable({kBody}, {{u"\uFEFF\u4E00"}}), "U+FEFF"},
+        TBadCase{"CreationDateNotANumber", TJetDatabase{{}, u"", std::nan("")}, "creation date"},
         TBadCase{"PasswordTooLong", TJetDatabase{{}, u"123456789012345678901", 45000.5},
                  "20 characters"}),
     [](const testing::TestParamInfo<TBadCase>& p) { return std::string(p.param.Name); });
