@@ -3,11 +3,14 @@
 
 #include "app/widgets/label.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 
@@ -190,6 +193,13 @@ TEST_F(ScreenTest, TabStaysAboveTheShownPanel) {
     EXPECT_TRUE(hit == w.FPoemToggle || hit == w.FPoemToggleLabel);
     EXPECT_EQ(w.FPoemToggleLabel->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(w.FPoemToggle->cursor().shape(), Qt::PointingHandCursor);
+
+    // The tab's tooltip also shows over its label.
+    const QPoint at(5, 5);
+    QHelpEvent help(QEvent::ToolTip, at, w.FPoemToggleLabel->mapToGlobal(at));
+    QApplication::sendEvent(w.FPoemToggleLabel, &help);
+    EXPECT_EQ(QToolTip::text(), Q("显示/隐藏诗词 (F3)"));
+    QToolTip::hideText();
 }
 
 } // namespace
