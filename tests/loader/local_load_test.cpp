@@ -1,4 +1,6 @@
 // Loading sources 0 to 3 from db21.mdb beside the program (written by mdbmake).
+#include "app/paths.h"
+#include "app/settings.h"
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"
@@ -165,6 +167,34 @@ TEST_F(LocalLoad, MissingContentColumnPassesTheErrorOn) {
     EXPECT_THROW(w->LoadPoems(), TDbError);
     EXPECT_EQ(w->FPoemCount, 0);
     EXPECT_FALSE(w->FLoading);
+}
+
+} // namespace
+
+namespace {
+
+// The db21.mdb and feihualing.ini the build puts beside the program.
+TEST(ShippedDatabase, EachLocalSourceLoads) {
+    const std::string bin = FHL_BIN_DIR;
+    if (!QFile::exists(QString::fromStdString(bin + "/db21.mdb"))) {
+        GTEST_SKIP() << "the build has not made " << bin << "/db21.mdb";
+    }
+    SetProgramDirOverride(bin);
+    unsetenv(kEnvDatabasePassword);
+    std::vector<TMessageBoxCall> calls;
+    SetMessageBoxSink([&](const TMessageBoxCall& call) { calls.push_back(call); });
+    {
+        TfrmMain w;
+        for (uint8_t source = 0; source <= 3; ++source) {
+            w.FSourceIndex = source;
+            w.LoadPoems();
+            EXPECT_GT(w.FPoemCount, 0) << "source " << int(source);
+            EXPECT_EQ(w.FPoems.size(), static_cast<size_t>(w.FPoemCount));
+        }
+    }
+    SetMessageBoxSink({});
+    SetProgramDirOverride("");
+    EXPECT_TRUE(calls.empty());
 }
 
 } // namespace
