@@ -1,0 +1,119 @@
+// Whole games against the computer on the database the build ships, for every local body of
+// poems: with keyword 月 the game runs until every sentence with 月 has been said, and no
+// sentence without 月 is ever accepted or answered.
+#include "app/paths.h"
+#include "app/uMain.h"
+#include "game/random_index.h"
+#include "game/sentence_tests.h"
+#include "store/poem_sources.h"
+#include "tests/game/game_test_support.h"
+#include "tests/support/ui_test_support.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+class ShippedDatabaseTest : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::string(FHL_BIN_DIR) + "/db21.mdb")) {
+            GTEST_SKIP() << "db21.mdb has not been built beside the program in " << FHL_BIN_DIR;
+        }
+        SetProgramDirOverride(FHL_BIN_DIR);
+    }
+    void TearDown() override {
+        SetProgramDirOverride("");
+        SetGameRandomIndex({});
+    }
+    TMessageBoxRecorder boxes;
+};
+
+TEST_P(ShippedDatabaseTest, KeywordMoonGameSaysEverySentenceWithMoon) {
+    TfrmMain w;
+    w.FUsedSentences = std::make_unique<TUsedSentences>();
+    w.FSourceIndex = static_cast<uint8_t>(GetParam());
+    w.LoadPoems();
+    ASSERT_TRUE(boxes.Calls.empty()) << AnsiToUtf8(boxes.Calls.front().Text);
+    ASSERT_GT(w.FPoemCount, 0);
+    w.BuildScreen();
+    w.FVersusComputer = true;
+    w.FKeywordMode = true;
+    w.FKeyword = G("月");
+    w.StartGame();
+
+    // Every sentence of the store with 月, in store order; the user says them in turn.
+    std::vector<std::string> fitting;
+    std::set<std::string> distinct;
+    for (const auto& poem : w.FPoems) {
+        for (const auto& s : poem.Sentences) {
+            if (ContainsKeyword(s, w.FKeyword)) {
+                fitting.push_back(s);
+                distinct.insert(s);
+            }
+        }
+    }
+    ASSERT_FALSE(fitting.empty());
+    RecordProperty("sentences_with_moon", static_cast<int>(distinct.size()));
+
+    // Sentences of the store without 月 are refused, and nothing changes.
+    int refused = 0;
+    for (const auto& poem : w.FPoems) {
+        for (const auto& s : poem.Sentences) {
+            if (!ContainsKeyword(s, w.FKeyword) && refused < 200) {
+                w.FInputEdit->setText(AnsiToQString(s));
+                w.SubmitAnswer();
+                ++refused;
+            }
+        }
+    }
+    EXPECT_EQ(w.FUserScore, 0);
+    EXPECT_EQ(w.FMessageLabel->text(), Q("诗句必须包含关键字“月”！"));
+
+    std::set<std::string> said;
+    for (const auto& s : fitting) {
+        if (!w.FPlaying) {
+            break;
+        }
+        if (said.count(s) != 0) {
+            continue;
+        }
+        const int before = w.FComputerScore;
+        w.FInputEdit->setText(AnsiToQString(s));
+        w.SubmitAnswer();
+        said.insert(s);
+        if (w.FComputerScore > before) {
+            // The computer's sentence is the one before last non-empty history line's pair.
+            const QStringList lines = w.FHistoryMemo->toPlainText().split('\n');
+            const QString reply = lines[lines.size() - 3];
+            ASSERT_TRUE(reply.startsWith(Q("电脑: "))) << reply.toStdString();
+            const std::string replyAnsi = QStringToAnsi(reply.mid(4));
+            EXPECT_TRUE(ContainsKeyword(replyAnsi, w.FKeyword)) << reply.toStdString();
+            EXPECT_TRUE(said.insert(replyAnsi).second) << "repeated " << reply.toStdString();
+        }
+    }
+    // The sides alternate, user first: with an odd number of sentences the user says the
+    // last one and the computer is left without a reply; with an even number the computer
+    // says the last one and the user has nothing left to say.
+    if (distinct.size() % 2 == 1) {
+        EXPECT_FALSE(w.FPlaying);
+        EXPECT_EQ(w.FMessageLabel->text(), Q("电脑已无相关诗句，你赢了！"));
+        EXPECT_FALSE(w.FInputEdit->isEnabled());
+    } else {
+        EXPECT_TRUE(w.FPlaying);
+        EXPECT_EQ(w.FMessageLabel->text(), Q("电脑已回复，轮到你了！"));
+    }
+    EXPECT_EQ(static_cast<size_t>(w.FUserScore + w.FComputerScore), distinct.size());
+    EXPECT_EQ(said, distinct);
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalSources, ShippedDatabaseTest, testing::Values(0, 1, 2, 3),
+                         [](const auto& p) {
+                             return std::string("source") + std::to_string(p.param);
+                         });
+
+} // namespace
