@@ -1,10 +1,10 @@
 // Starting and ending games.
 #include "app/uMain.h"
+#include "app/widgets/colors.h"
 #include "game/game_texts.h"
 #include "game/reply_pool.h"
 #include "game/window_helpers.h"
 
-#include <QPalette>
 #include <QPlainTextEdit>
 
 void TfrmMain::StartGame() {
@@ -27,10 +27,7 @@ void TfrmMain::StartGame() {
 
     SetCaption(FRuleLabel, RuleText(FKeywordMode, FKeyword, FTheme));
     if (FRuleLabel != nullptr) {
-        QPalette pal = FRuleLabel->palette();
-        pal.setColor(QPalette::Window, QColor(192, 213, 232));
-        FRuleLabel->setPalette(pal);
-        FRuleLabel->setAutoFillBackground(true);
+        SetControlColor(FRuleLabel, TColorToQColor(15259072));
     }
     SetCaption(FModeLabel, ModeText(FVersusComputer));
     SetCaption(FScoreLabel, FVersusComputer ? VersusScoreText(0, 0) : SingleScoreText(0));
