@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,7 +47,11 @@ std::string PgTestDatabaseName() {
             out += '_';
         }
     }
-    return out.substr(0, 60);
+    // Identifiers end at 63 bytes: keep long names apart by a hash of the whole name.
+    if (out.size() > 60) {
+        out = out.substr(0, 40) + "_" + std::to_string(std::hash<std::string>{}(raw) % 1000000007u);
+    }
+    return out;
 }
 
 void PgExec(const std::string& connectionString, const std::vector<std::string>& statements) {
