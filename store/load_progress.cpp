@@ -1,9 +1,9 @@
 #include "store/load_progress.h"
 
+#include "app/fonts.h"
 #include "app/qtext.h"
 
 #include <QCoreApplication>
-#include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -43,9 +43,7 @@ QLabel* CreateLoadProgressLabel(QWidget* window, const QProgressBar* bar) {
     auto* label = new QLabel(window);
     label->setGeometry(bar->x(), bar->y() - 28, 400, 20);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont font(QString::fromUtf8("楷体_GB2312"));
-    font.setPointSize(12);
-    label->setFont(font);
+    label->setFont(ScreenFont(12));
     label->setAutoFillBackground(true); // opaque
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor(60, 30, 0));

@@ -4,6 +4,7 @@
 #include "store/text_cp936.h"
 #include "tests/db/pg_test_support.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/ui_test_support.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -108,7 +109,8 @@ TEST_F(RemoteLoad, DisplayPlacementAndLooks) {
         EXPECT_TRUE(w->FProgressLabel->autoFillBackground());
         EXPECT_EQ(w->FProgressLabel->palette().color(QPalette::Window), QColor(235, 221, 212));
         EXPECT_EQ(w->FProgressLabel->palette().color(QPalette::WindowText), QColor(60, 30, 0));
-        EXPECT_EQ(w->FProgressLabel->font().pointSize(), 12);
+        EXPECT_EQ(w->FProgressLabel->font().family(), Q("楷体_GB2312"));
+        EXPECT_EQ(w->FProgressLabel->font().pixelSize(), 16); // 12 points at 96 dpi
     };
     w->LoadPoems();
     EXPECT_TRUE(checked);
