@@ -151,3 +151,21 @@ TEST_F(OdbcDataSource, DsnStringsReachTheDriverManagerAsWritten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SqlServerOverOdbc, ReachesFreeTdsAndNamesNoSecret) {
+    TDbConnection c;
+    c.SetConnectionString("Provider=SQLOLEDB;Data Source=127.0.0.1,1;Initial Catalog=Poems;"
+                          "User ID=reader;Password=Sekr3tPw;Connect Timeout=5");
+    try {
+        c.Open();
+        FAIL() << "connected to a closed port";
+    } catch (const TDbError& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("FreeTDS"), std::string::npos) << msg; // the driver was found
+        EXPECT_EQ(msg.find("Sekr3tPw"), std::string::npos) << msg;
+    }
+}
+
+} // namespace
