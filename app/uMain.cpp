@@ -129,16 +129,27 @@ void TfrmMain::FormKeyDown(QObject* /*Sender*/, quint16& Key, Qt::KeyboardModifi
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The last key press previewed, until its key is released. A handler that ran a modal
+    // dialog can leave no focus widget behind while that same press still propagates up to
+    // the window, which must not count as a new key.
+    static const QEvent* previewedKey = nullptr;
+    static int previewedKeyCode = 0;
+    if (event->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent*>(event)->key() == previewedKeyCode) {
+        previewedKey = nullptr;
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         // A key is delivered first to the focused widget (or the window itself), then
         // propagated to parents; preview it once, on its first delivery.
-        QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
-                                                                : static_cast<QWidget*>(this);
-        if (w == first && w->window() == this && !FDestroyed) {
+        QWidget* focus = QApplication::focusWidget();
+        const bool first = focus != nullptr ? w == focus : w == this && event != previewedKey;
+        if (first && w->window() == this && !FDestroyed) {
             auto* ke = static_cast<QKeyEvent*>(event);
             quint16 key = VirtualKeyFromQt(ke->key());
             if (key != 0) {
+                previewedKey = event;
+                previewedKeyCode = ke->key();
                 RunGuarded([&] { FormKeyDown(this, key, ke->modifiers()); });
             }
         }

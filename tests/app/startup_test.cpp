@@ -1,6 +1,7 @@
 #include "app/handler_guard.h"
 #include "app/paths.h"
 #include "app/uMain.h"
+#include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QFile>
@@ -26,6 +27,7 @@ protected:
 
     QTemporaryDir dir;
     TMessageBoxRecorder boxes;
+    TDialogDriver dialogs{true}; // confirms the source and mode dialogs as they open
 };
 
 TEST_F(StartupTest, WithoutIconAndPictureStartsSilentlyOnTheFlatBackground) {

@@ -1,0 +1,95 @@
+#include "dialogs/dialog_frame.h"
+
+#include "dialogs/radio_group_layout.h"
+
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+// A Windows radio button reacts to a click anywhere on its rectangle, not only on the
+// indicator and the text.
+class TGroupRadioButton : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+} // namespace
+
+std::unique_ptr<QDialog> MakeSetupDialog(const char* captionUtf8, int clientWidth,
+                                         int clientHeight) {
+    auto dialog = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::WindowTitleHint |
+                                                         Qt::WindowSystemMenuHint |
+                                                         Qt::WindowCloseButtonHint);
+    dialog->setWindowTitle(QString::fromUtf8(captionUtf8));
+    dialog->setFixedSize(clientWidth, clientHeight);
+    dialog->setModal(true);
+    return dialog;
+}
+
+TDialogButtons AddDialogButtons(QDialog& dialog, const char* confirmUtf8, int confirmLeft,
+                                int cancelLeft, int top) {
+    TDialogButtons buttons;
+    buttons.Confirm = new QPushButton(QString::fromUtf8(confirmUtf8), &dialog);
+    buttons.Confirm->setObjectName("ConfirmButton");
+    buttons.Confirm->setGeometry(confirmLeft, top, 80, 30);
+    buttons.Confirm->setDefault(true);
+    QObject::connect(buttons.Confirm, &QPushButton::clicked, &dialog, &QDialog::accept);
+
+    buttons.Cancel = new QPushButton(QString::fromUtf8("取消"), &dialog);
+    buttons.Cancel->setObjectName("CancelButton");
+    buttons.Cancel->setGeometry(cancelLeft, top, 80, 30);
+    // Esc and the close box already reject a QDialog; the button does the same.
+    QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+QButtonGroup* AddChoiceGroup(QDialog& dialog, const char* captionUtf8, const QRect& geometry,
+                             const std::vector<const char*>& itemsUtf8, int selected) {
+    auto* box = new QGroupBox(QString::fromUtf8(captionUtf8), &dialog);
+    box->setObjectName("ChoiceGroup");
+    box->setGeometry(geometry);
+    auto* group = new QButtonGroup(box);
+    group->setExclusive(true);
+
+    const int textHeight = QFontMetrics(box->font()).height();
+    const auto rects = RadioGroupItemRects(geometry.width(), geometry.height(),
+                                           static_cast<int>(itemsUtf8.size()), 1, textHeight);
+    for (size_t i = 0; i < itemsUtf8.size(); ++i) {
+        auto* item = new TGroupRadioButton(QString::fromUtf8(itemsUtf8[i]), box);
+        item->setGeometry(rects[i].Left, rects[i].Top, rects[i].Width, rects[i].Height);
+        group->addButton(item, static_cast<int>(i));
+    }
+    if (QAbstractButton* checked = group->button(selected)) {
+        checked->setChecked(true);
+        // The group takes the focus on its checked item, so arrow keys move the choice.
+        checked->setFocus();
+    }
+    return group;
+}
+
+QFont DialogKaiFont(int points) {
+    // Kai faces installed under other names stand in for the Windows one.
+    QFont::insertSubstitutions(QString::fromUtf8("楷体_GB2312"), {QStringLiteral("AR PL KaitiM GB"),
+                                                                  QStringLiteral("AR PL UKai CN")});
+    QFont font(QString::fromUtf8("楷体_GB2312"));
+    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    return font;
+}
+
+bool RunSetupDialog(QDialog& dialog) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        dialog.move(area.center() - dialog.rect().center());
+    }
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,49 @@
+// The keyword dialog: sets the keyword of the keyword rule and starts a game with it.
+#include "app/handler_guard.h"
+#include "app/message_box.h"
+#include "app/qtext.h"
+#include "app/uMain.h"
+#include "dialogs/dialog_frame.h"
+#include "dialogs/keyword_edit.h"
+#include "dialogs/keyword_limit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+void TfrmMain::AskKeyword() {
+    {
+        auto dialog = MakeSetupDialog("设置飞花令关键字", 360, 170);
+        auto* prompt =
+            new QLabel(QString::fromUtf8("请输入一个关键字，所有诗句必须包含此字："), dialog.get());
+        prompt->setObjectName("PromptLabel");
+        prompt->setGeometry(20, 20, 320, 36);
+        prompt->setWordWrap(true);
+        prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        prompt->setFont(DialogKaiFont(12));
+
+        // Starts empty, not with the current keyword; it is the first control to take the
+        // focus, so typing goes straight into it.
+        auto* edit = new QLineEdit(dialog.get());
+        edit->setObjectName("KeywordEdit");
+        edit->setGeometry(60, 68, 240, 30);
+        edit->setFont(DialogKaiFont(16));
+        edit->setValidator(new TAnsiLimitValidator(kKeywordMaxBytes, edit));
+        edit->setFocus();
+
+        AddDialogButtons(*dialog, "开始", 90, 190, 115);
+        if (RunSetupDialog(*dialog)) {
+            const std::string keyword = TrimBytes(QStringToAnsi(edit->text()));
+            if (keyword.empty()) {
+                ShowMessageBox(Ansi("请输入关键字！"), Ansi(kAppTitleUtf8), TMsgIcon::None);
+                return;
+            }
+            FKeyword = keyword;
+            FTheme.clear();
+            FKeywordMode = true;
+        }
+    }
+    // Also after Cancel: leaving the dialog with a keyword in force starts a new game with it.
+    if (FKeywordMode && !FKeyword.empty()) {
+        StartGame();
+    }
+}

@@ -1,0 +1,21 @@
+#include "dialogs/keyword_edit.h"
+
+#include "dialogs/keyword_limit.h"
+
+TAnsiLimitValidator::TAnsiLimitValidator(std::size_t maxBytes, QObject* parent)
+    : QValidator(parent), FMaxBytes(maxBytes) {}
+
+QValidator::State TAnsiLimitValidator::validate(QString& input, int& pos) const {
+    const auto limited =
+        LimitAnsiEdit(FAccepted.toStdU16String(), input.toStdU16String(), FMaxBytes);
+    if (!limited) {
+        return Invalid;
+    }
+    const QString text = QString::fromStdU16String(limited->Text);
+    if (text != input) {
+        input = text;
+        pos = static_cast<int>(limited->Cursor);
+    }
+    FAccepted = input;
+    return Acceptable;
+}

@@ -1,0 +1,53 @@
+// The theme dialog: chooses one of the eight themes and starts a game with it.
+#include "app/qtext.h"
+#include "app/uMain.h"
+#include "dialogs/dialog_frame.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+// Each item begins with the theme's name; the whole item text is the theme.
+const char* const kThemes[] = {
+    "月亮（月亮、思乡）", "春天（春天、花草）", "秋天（秋天、悲凉）", "边塞（边塞、战争）",
+    "友情（友情、送别）", "山水（山水、景色）", "酒（酒、饮酒）",     "爱情（爱情、相思）",
+};
+
+} // namespace
+
+void TfrmMain::AskTheme() {
+    {
+        auto dialog = MakeSetupDialog("选择飞花令主题", 360, 220);
+        auto* prompt =
+            new QLabel(QString::fromUtf8("请选择一个主题，诗句须与主题相关："), dialog.get());
+        prompt->setObjectName("PromptLabel");
+        prompt->setGeometry(20, 20, 320, 18);
+        prompt->setWordWrap(false);
+        prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        prompt->setFont(DialogKaiFont(12));
+
+        // A drop-down list that takes no typed text; always opens on the first theme.
+        auto* list = new QComboBox(dialog.get());
+        list->setObjectName("ThemeList");
+        list->setEditable(false);
+        list->setGeometry(30, 55, 300, 28);
+        list->setFont(DialogKaiFont(13));
+        for (const char* theme : kThemes) {
+            list->addItem(QString::fromUtf8(theme));
+        }
+        list->setCurrentIndex(0);
+        list->setFocus();
+
+        AddDialogButtons(*dialog, "开始", 90, 190, 130);
+        if (RunSetupDialog(*dialog) && list->currentIndex() >= 0) {
+            FTheme = QStringToAnsi(list->currentText());
+            FKeyword.clear();
+            FKeywordMode = false;
+        }
+    }
+    // Also after Cancel: leaving the dialog with a theme in force starts a new game with it.
+    if (!FKeywordMode && !FTheme.empty()) {
+        StartGame();
+    }
+}

@@ -1,0 +1,249 @@
+// The keyword dialog, driven through its widgets, and who starts a game when.
+#include "app/handler_guard.h"
+#include "tests/dialogs/window_fixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <stdexcept>
+
+namespace {
+
+using KeywordDialog = StartedWindow;
+
+TEST_F(KeywordDialog, LooksAsDesignedAndStartsEmptyWithTheFocusInTheBox) {
+    w.FKeyword = A("月");
+    QString caption, boxText, prompt;
+    QRect promptRect, boxRect, confirmRect, cancelRect;
+    QSize size;
+    bool focusInBox = false, promptWraps = false, confirmDefault = false;
+    int promptPixels = 0, boxPixels = 0;
+    QStringList buttons;
+    dialogs.Then([&](QDialog& d) {
+        caption = d.windowTitle();
+        size = d.size();
+        auto* label = d.findChild<QLabel*>();
+        prompt = label->text();
+        promptRect = label->geometry();
+        promptWraps = label->wordWrap();
+        promptPixels = label->font().pixelSize();
+        QLineEdit* box = KeywordBox(d);
+        boxText = box->text();
+        boxRect = box->geometry();
+        boxPixels = box->font().pixelSize();
+        focusInBox = FocusIn(d) == box;
+        for (auto* b : d.findChildren<QPushButton*>()) {
+            buttons << b->text();
+        }
+        confirmRect = ButtonByCaption(d, "开始")->geometry();
+        cancelRect = ButtonByCaption(d, "取消")->geometry();
+        confirmDefault = static_cast<QPushButton*>(ButtonByCaption(d, "开始"))->isDefault();
+        SendKey(FocusIn(d), Qt::Key_Escape);
+    });
+    w.AskKeyword();
+    EXPECT_EQ(caption, Q("设置飞花令关键字"));
+    EXPECT_EQ(size, QSize(360, 170));
+    EXPECT_EQ(prompt, Q("请输入一个关键字，所有诗句必须包含此字："));
+    EXPECT_EQ(promptRect, QRect(20, 20, 320, 36));
+    EXPECT_TRUE(promptWraps);
+    EXPECT_EQ(promptPixels, 16); // 12 points at 96 dpi
+    EXPECT_EQ(boxRect, QRect(60, 68, 240, 30));
+    EXPECT_EQ(boxPixels, 21); // 16 points
+    EXPECT_TRUE(boxText.isEmpty());
+    EXPECT_TRUE(focusInBox);
+    EXPECT_EQ(buttons, QStringList({Q("开始"), Q("取消")}));
+    EXPECT_EQ(confirmRect, QRect(90, 115, 80, 30));
+    EXPECT_EQ(cancelRect, QRect(190, 115, 80, 30));
+    EXPECT_TRUE(confirmDefault);
+}
+
+TEST_F(KeywordDialog, EnteringAKeywordSwitchesToTheKeywordRuleAndStarts) {
+    PretendRunningGame("", "月亮（月亮、思乡）", false);
+    dialogs.Then(Both(TypeText("春"), ClickButton("开始")));
+    w.AskKeyword();
+    EXPECT_EQ(w.FKeyword, A("春"));
+    EXPECT_TRUE(w.FTheme.empty());
+    EXPECT_TRUE(w.FKeywordMode);
+    EXPECT_TRUE(GameWasRestarted());
+    EXPECT_TRUE(boxes.Calls.empty());
+}
+
+TEST_F(KeywordDialog, TwoLettersAndEnterBecomeTheKeywordUnchanged) {
+    dialogs.Then(Both(TypeText("ab"), PressKey(Qt::Key_Return)));
+    w.AskKeyword();
+    EXPECT_EQ(w.FKeyword, "ab");
+    EXPECT_TRUE(w.FPlaying);
+}
+
+// What the box holds after typing, pasting or an input method commits text into it.
+struct EntryCase {
+    const char* name;
+    std::function<void(QLineEdit*)> enter;
+    const char* expectedUtf8;
+};
+
+void Paste(QLineEdit* box, const char* utf8) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+void Commit(QLineEdit* box, const char* utf8) {
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf8(utf8));
+    QCoreApplication::sendEvent(box, &event);
+}
+
+void Type(QLineEdit* box, const char* utf8) {
+    SendText(box, QString::fromUtf8(utf8));
+}
+
+class KeywordBoxEntry : public StartedWindow, public testing::WithParamInterface<EntryCase> {};
+
+TEST_P(KeywordBoxEntry, HoldsAtMostTwoBytes) {
+    QString held;
+    dialogs.Then([&](QDialog& d) {
+        QLineEdit* box = KeywordBox(d);
+        GetParam().enter(box);
+        held = box->text();
+        SendKey(box, Qt::Key_Return);
+    });
+    w.AskKeyword();
+    EXPECT_EQ(held, Q(GetParam().expectedUtf8));
+    EXPECT_EQ(w.FKeyword, A(GetParam().expectedUtf8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, KeywordBoxEntry,
+    testing::Values(
+        EntryCase{"TypedChinese", [](QLineEdit* b) { Type(b, "春"); }, "春"},
+        EntryCase{"TypedLetters", [](QLineEdit* b) { Type(b, "ab"); }, "ab"},
+        EntryCase{"ThirdLetterRefused", [](QLineEdit* b) { Type(b, "abc"); }, "ab"},
+        EntryCase{"LetterAfterChineseRefused", [](QLineEdit* b) { Type(b, "春a"); }, "春"},
+        EntryCase{"ChineseAfterLetterRefused", [](QLineEdit* b) { Type(b, "a春"); }, "a"},
+        EntryCase{"SecondChineseRefused", [](QLineEdit* b) { Type(b, "春天"); }, "春"},
+        EntryCase{"PastedChinese", [](QLineEdit* b) { Paste(b, "春"); }, "春"},
+        EntryCase{"PastedLetters", [](QLineEdit* b) { Paste(b, "ab"); }, "ab"},
+        EntryCase{"PastedWordKeepsWhatFits", [](QLineEdit* b) { Paste(b, "春天"); }, "春"},
+        EntryCase{"PastedLettersKeepWhatFits", [](QLineEdit* b) { Paste(b, "abc"); }, "ab"},
+        EntryCase{"PasteIntoAFullBoxRefused",
+                  [](QLineEdit* b) {
+                      Type(b, "ab");
+                      Paste(b, "c");
+                  },
+                  "ab"},
+        EntryCase{"InputMethodCommit", [](QLineEdit* b) { Commit(b, "月"); }, "月"},
+        EntryCase{"InputMethodCommitKeepsWhatFits", [](QLineEdit* b) { Commit(b, "明月"); }, "明"},
+        EntryCase{"InputMethodCommitIntoAFullBoxRefused",
+                  [](QLineEdit* b) {
+                      Type(b, "月");
+                      Commit(b, "光");
+                  },
+                  "月"},
+        EntryCase{"CharacterWithoutCodePageFormRefused",
+                  [](QLineEdit* b) {
+                      Type(b, "a");
+                      Commit(b, "\xF0\x9F\x98\x80");
+                  },
+                  "a"},
+        EntryCase{"BackspaceMakesRoomAgain",
+                  [](QLineEdit* b) {
+                      Type(b, "ab");
+                      QTest::keyClick(b, Qt::Key_Backspace);
+                      Type(b, "c");
+                  },
+                  "ac"}),
+    [](const testing::TestParamInfo<EntryCase>& p) { return p.param.name; });
+
+// A blank entry is refused with a plain box; whatever ran goes on untouched.
+struct BlankCase {
+    const char* name;
+    const char* typed;
+    bool keywordMode;
+};
+
+class KeywordBlankEntry : public StartedWindow, public testing::WithParamInterface<BlankCase> {};
+
+TEST_P(KeywordBlankEntry, ShowsTheBoxAndChangesNothing) {
+    const BlankCase& c = GetParam();
+    PretendRunningGame(c.keywordMode ? "月" : "", c.keywordMode ? "" : "酒（酒、饮酒）",
+                       c.keywordMode);
+    dialogs.Then(Both(TypeText(c.typed), ClickButton("开始")));
+    w.AskKeyword();
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].Text, A("请输入关键字！"));
+    EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令"));
+    EXPECT_EQ(boxes.Calls[0].Icon, TMsgIcon::None);
+    EXPECT_TRUE(GameUntouched());
+    EXPECT_EQ(w.FKeywordMode, c.keywordMode);
+    EXPECT_EQ(w.FKeyword, A(c.keywordMode ? "月" : ""));
+    EXPECT_EQ(w.FTheme, A(c.keywordMode ? "" : "酒（酒、饮酒）"));
+    EXPECT_EQ(dialogs.Seen.size(), 1u) << "the dialog does not open again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, KeywordBlankEntry,
+                         testing::Values(BlankCase{"NothingInKeywordGame", "", true},
+                                         BlankCase{"SpacesInKeywordGame", "  ", true},
+                                         BlankCase{"NothingInThemeGame", "", false},
+                                         BlankCase{"SpacesInThemeGame", " ", false}),
+                         [](const testing::TestParamInfo<BlankCase>& p) { return p.param.name; });
+
+// Leaving without a new keyword: a keyword game starts again, anything else is left alone.
+struct LeaveCase {
+    const char* name;
+    TDialogDriver::TStep leave;
+};
+
+class KeywordDialogLeft : public StartedWindow, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(KeywordDialogLeft, DuringAKeywordGameStartsANewGameWithTheSameKeyword) {
+    PretendRunningGame("月", "", true);
+    dialogs.Then(Both(TypeText("花"), GetParam().leave));
+    w.AskKeyword();
+    EXPECT_EQ(w.FKeyword, A("月"));
+    EXPECT_TRUE(w.FKeywordMode);
+    EXPECT_TRUE(GameWasRestarted());
+}
+
+TEST_P(KeywordDialogLeft, DuringAThemeGameLeavesItUntouched) {
+    PretendRunningGame("", "月亮（月亮、思乡）", false);
+    dialogs.Then(GetParam().leave);
+    w.AskKeyword();
+    EXPECT_FALSE(w.FKeywordMode);
+    EXPECT_EQ(w.FTheme, A("月亮（月亮、思乡）"));
+    EXPECT_TRUE(GameUntouched());
+}
+
+TEST_P(KeywordDialogLeft, AtStartUpStartsNothing) {
+    dialogs.Then(GetParam().leave);
+    w.AskKeyword();
+    EXPECT_TRUE(w.FKeywordMode);
+    EXPECT_TRUE(w.FKeyword.empty());
+    EXPECT_FALSE(w.FPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KeywordDialogLeft,
+                         testing::Values(LeaveCase{"CancelButton", ClickButton("取消")},
+                                         LeaveCase{"Esc", PressKey(Qt::Key_Escape)},
+                                         LeaveCase{"CloseBox", CloseBox()}),
+                         [](const testing::TestParamInfo<LeaveCase>& p) { return p.param.name; });
+
+TEST_F(KeywordDialog, IsGoneAlsoWhenAnErrorInterruptsIt) {
+    QPointer<QDialog> seen;
+    dialogs.Then([&](QDialog& d) {
+        seen = &d;
+        SendKey(KeywordBox(d), Qt::Key_Return);
+    });
+    // The blank-entry box fails while the dialog is still in hand.
+    SetMessageBoxSink([](const TMessageBoxCall&) { throw std::runtime_error("no box"); });
+    EXPECT_THROW(w.AskKeyword(), std::runtime_error);
+    SetMessageBoxSink([this](const TMessageBoxCall& call) { boxes.Calls.push_back(call); });
+    EXPECT_TRUE(seen.isNull());
+    EXPECT_FALSE(w.FPlaying);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// Start-up through the source and mode dialogs; cancelling either ends the program.
+#include "app/paths.h"
+#include "app/uMain.h"
+#include "tests/dialogs/dialog_driver.h"
+#include "tests/support/ui_test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartupDialogs : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetProgramDirOverride(dir.path().toStdString());
+    }
+    void TearDown() override { SetProgramDirOverride(""); }
+    QTemporaryDir dir;
+    TMessageBoxRecorder boxes;
+    TDialogDriver dialogs;
+};
+
+TEST_F(StartupDialogs, SourceThenModeConfirmedCompletesStartUpWithoutAGame) {
+    dialogs.Then(Both(ClickItem(1), PressKey(Qt::Key_Return)))
+        .Then(Both(ClickItem(1), ClickButton("确定")));
+    TfrmMain w;
+    w.FormCreate(&w);
+    EXPECT_EQ(dialogs.Seen, std::vector<QString>({Q("选择诗词范围"), Q("选择游戏模式")}));
+    EXPECT_FALSE(w.TerminateRequested());
+    EXPECT_EQ(w.FSourceIndex, 1);
+    EXPECT_TRUE(w.FVersusComputer);
+    EXPECT_NE(w.FInputEdit, nullptr);
+    EXPECT_FALSE(w.FPlaying);
+}
+
+TEST_F(StartupDialogs, CancellingTheSourceEndsBeforeLoadingAndNeverAsksTheMode) {
+    dialogs.Then(PressKey(Qt::Key_Escape));
+    TfrmMain w;
+    w.FormCreate(&w);
+    EXPECT_TRUE(w.TerminateRequested());
+    EXPECT_EQ(dialogs.Seen.size(), 1u);
+    EXPECT_EQ(w.FInputEdit, nullptr) << "no screen was built";
+    EXPECT_TRUE(boxes.Calls.empty()) << "no load was tried";
+}
+
+TEST_F(StartupDialogs, CancellingTheModeEndsAfterLoadingAndBuilding) {
+    dialogs.Then(PressKey(Qt::Key_Return)).Then(CloseBox());
+    TfrmMain w;
+    w.FormCreate(&w);
+    EXPECT_TRUE(w.TerminateRequested());
+    EXPECT_EQ(dialogs.Seen.size(), 2u);
+    EXPECT_NE(w.FInputEdit, nullptr);
+}
+
+} // namespace
