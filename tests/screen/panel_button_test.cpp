@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <functional>
 
 namespace {
 
@@ -78,18 +79,21 @@ TEST_F(PanelButton, HandCursorNoFocusAndClassicBevels) {
 // The screen's own buttons: GiveUp ends a running game from the panel and from its caption.
 TEST_F(ScreenTest, GiveUpRunsFromPanelAndCaptionOnlyWhileEnabled) {
     Show();
-    w.FPlaying = true;
-    QTest::mouseClick(w.FGiveUpButton, Qt::LeftButton, {}, QPoint(1, 1));
-    EXPECT_FALSE(w.FPlaying);
-    w.FPlaying = true;
-    QTest::mouseClick(w.FGiveUpLabel, Qt::LeftButton);
-    EXPECT_FALSE(w.FPlaying);
+    const std::pair<const char*, std::function<void()>> clicks[] = {
+        {"panel", [this] { QTest::mouseClick(w.FGiveUpButton, Qt::LeftButton, {}, QPoint(1, 1)); }},
+        {"caption", [this] { QTest::mouseClick(w.FGiveUpLabel, Qt::LeftButton); }},
+    };
+    for (const auto& [where, click] : clicks) {
+        w.FPlaying = true;
+        w.FGiveUpButton->setEnabled(true);
+        click();
+        EXPECT_FALSE(w.FPlaying) << where;
 
-    w.FPlaying = true;
-    w.FGiveUpButton->setEnabled(false);
-    QTest::mouseClick(w.FGiveUpButton, Qt::LeftButton, {}, QPoint(1, 1));
-    QTest::mouseClick(w.FGiveUpLabel, Qt::LeftButton);
-    EXPECT_TRUE(w.FPlaying);
+        w.FPlaying = true;
+        w.FGiveUpButton->setEnabled(false);
+        click();
+        EXPECT_TRUE(w.FPlaying) << where << " while disabled";
+    }
 }
 
 TEST_F(ScreenTest, EveryCommandHasItsHandlerOnPanelAndCaption) {
