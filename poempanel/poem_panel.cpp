@@ -73,7 +73,7 @@ void TfrmMain::BuildPoemPanel() {
 
 void TfrmMain::ShowPoem(const std::string& Content, const std::string& Title,
                         const std::string& Author, const std::string& Dynasty) {
-    if (Content.empty() || Title.empty()) {
+    if (Content.empty() || Title.empty() || FPoemPanel == nullptr) {
         return;
     }
     FPoemTitleLabel->setText(AnsiToQString(PoemTitleCaption(Title)));
@@ -98,6 +98,9 @@ void TfrmMain::ShowPoem(const std::string& Content, const std::string& Title,
 
 void TfrmMain::SetPoemPanelVisible(bool Value) {
     FPoemPanelVisible = Value;
+    if (FPoemPanel == nullptr) {
+        return; // the screen was never built
+    }
     FPoemDivider->setVisible(Value);
     FPoemPanel->setVisible(Value);
     FPoemToggleLabel->setText(AnsiToQString(Value ? Ansi("隐") : Ansi("诗")));

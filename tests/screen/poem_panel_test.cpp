@@ -203,3 +203,16 @@ TEST_F(ScreenTest, TabStaysAboveTheShownPanel) {
 }
 
 } // namespace
+
+namespace {
+
+// Start-up can stop before the screen is built; the panel's methods then do nothing harmful.
+TEST(PoemPanelUnbuilt, MethodsLeaveAWindowWithoutScreenAlone) {
+    TfrmMain bare;
+    bare.ShowPoem(A("床前明月光，"), A("静夜思"), A("李白"), A("唐"));
+    bare.SetPoemPanelVisible(false);
+    EXPECT_EQ(bare.FPoemPanel, nullptr);
+    EXPECT_FALSE(bare.FPoemPanelVisible);
+}
+
+} // namespace
