@@ -76,6 +76,33 @@ TEST_F(PanelButton, HandCursorNoFocusAndClassicBevels) {
     EXPECT_EQ(img.pixelColor(2, 2), QColor(220, 190, 160));
 }
 
+// Outer bevel raised, a band of the border width in the panel's colour, inner bevel lowered.
+TEST_F(ScreenTest, StatusAndHistoryPanelsShowTheirBevels) {
+    const std::pair<QFrame*, int> panels[] = {{w.FStatusPanel, 1}, {w.FHistoryPanel, 2}};
+    const QColor light = TPanel::HighlightColor();
+    const QColor shadow = TPanel::ShadowColor();
+    for (auto [panel, border] : panels) {
+        const QImage img = panel->grab().toImage();
+        const QColor fill = panel->palette().color(QPalette::Window);
+        const int r = panel->width() - 1;
+        const int b = panel->height() - 1;
+        const int inner = 1 + border; // first ring of the inner bevel
+        EXPECT_EQ(img.pixelColor(0, 0), light);
+        EXPECT_EQ(img.pixelColor(0, b / 2), light);
+        EXPECT_EQ(img.pixelColor(r, 0), shadow);
+        EXPECT_EQ(img.pixelColor(r / 2, b), shadow);
+        for (int i = 1; i < inner; ++i) {
+            EXPECT_EQ(img.pixelColor(i, b / 2), fill) << border;
+            EXPECT_EQ(img.pixelColor(r - i, b / 2), fill) << border;
+        }
+        EXPECT_EQ(img.pixelColor(inner, b / 2), shadow) << border;
+        EXPECT_EQ(img.pixelColor(r / 2, inner), shadow) << border;
+        EXPECT_EQ(img.pixelColor(r - inner, b / 2), light) << border;
+        EXPECT_EQ(img.pixelColor(r / 2, b - inner), light) << border;
+        EXPECT_EQ(img.pixelColor(inner + 1, b - inner - 1), fill) << border;
+    }
+}
+
 // The screen's own buttons: GiveUp ends a running game from the panel and from its caption.
 TEST_F(ScreenTest, GiveUpRunsFromPanelAndCaptionOnlyWhileEnabled) {
     Show();
