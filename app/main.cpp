@@ -4,6 +4,7 @@
 #include "app/handler_guard.h"
 #include "app/message_box.h"
 #include "app/qtext.h"
+#include "app/startup_probe.h"
 #include "app/uMain.h"
 
 #include <cstdio>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TApplication> app;
     try {
         app = std::make_unique<TApplication>(argc, argv);
+        InstallStartupProbe();
         TfrmMain frmMain;
         RunGuarded([&] { frmMain.FormCreate(&frmMain); });
         if (!frmMain.TerminateRequested()) {

@@ -1,0 +1,24 @@
+// The benchmarks of the game: turns, loads and start-up. Run through scripts/bench, which
+// prepares the data and the database server and writes docs/performance.md.
+#include "app/application.h"
+#include "bench/load_bench.h"
+#include "bench/turn_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // The benchmark itself shows nothing; a child program may still use a real display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TApplication app(argc, argv);
+    RegisterTurnBenchmarks();
+    RegisterLoadBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// The three poem stores the turn benchmarks play on, each loaded once per run and indexed
+// as a load leaves it.
+#pragma once
+
+#include "store/poem_index.h"
+#include "store/poem_record.h"
+
+#include <string>
+
+struct TBenchStore {
+    std::string Name; // as the report shows it (UTF-8)
+    TPoemArray Poems;
+    int Count = 0;
+    TPoemIndex Index;
+    std::string Error; // why the store could not be made; empty when it is there
+};
+
+enum class TStoreKind { Tang300, QuanTang, TangSong };
+
+// Loads on first use: 唐诗三百首 through the game's loader from db21.mdb beside the
+// benchmark; the two large ones from the TB100 rows named by FHL_BENCH_TB100.
+TBenchStore& BenchStore(TStoreKind kind);
+const char* StoreLabel(TStoreKind kind);

@@ -1,0 +1,179 @@
+// Load times through the game's own loader (index building included), the psql fetch of the
+// same rows beside the remote load, and the program's start-up to its first dialog.
+#include "bench/load_bench.h"
+
+#include "app/message_box.h"
+#include "app/paths.h"
+#include "app/settings.h"
+#include "app/uMain.h"
+#include "bench/child_process.h"
+#include "bench/conn_params.h"
+#include "bench/timings.h"
+#include "store/poem_sources.h"
+#include "store/text_cp936.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? v : "";
+}
+
+void Skip(benchmark::State& state, const std::string& why) {
+    state.SkipWithError(why.c_str());
+    for (auto _ : state) {
+    }
+}
+
+void ReportTimes(benchmark::State& state, const TTimings& t) {
+    state.counters["median_ms"] = t.Median() * 1e3;
+    state.counters["max_ms"] = t.Max() * 1e3;
+}
+
+void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& remoteVar) {
+    std::string remote;
+    if (kPoemSources[source].Remote) {
+        remote = Env(remoteVar.c_str());
+        if (remote.empty()) {
+            return Skip(state, remoteVar + " is unset (scripts/bench sets it)");
+        }
+        setenv(kEnvRemoteConnectionString, remote.c_str(), 1);
+    }
+    std::string boxes;
+    SetMessageBoxSink([&](const TMessageBoxCall& call) { boxes += AnsiToUtf8(call.Text) + " "; });
+    TfrmMain window;
+    TTimings times;
+    window.FSourceIndex = source;
+    std::string error;
+    for (auto _ : state) {
+        TStopwatch clock;
+        try {
+            window.LoadPoems();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        const double seconds = clock.Seconds();
+        state.SetIterationTime(seconds);
+        times.Add(seconds);
+        if (!error.empty() || window.FPoemCount == 0) {
+            break;
+        }
+    }
+    SetMessageBoxSink({});
+    if (!remote.empty()) {
+        unsetenv(kEnvRemoteConnectionString);
+    }
+    if (!error.empty() || window.FPoemCount == 0) {
+        state.SkipWithError(("load failed: " + error + boxes).c_str());
+        return;
+    }
+    ReportTimes(state, times);
+    state.counters["poems"] = window.FPoemCount;
+    state.counters["sentences"] = window.FPoemIndex.SentenceCount();
+}
+
+// psql fetching every row of TB100 to /dev/null: what the remote load is held against.
+void PsqlBenchmark(benchmark::State& state, const std::string& remoteVar) {
+    const std::string remote = Env(remoteVar.c_str());
+    if (remote.empty()) {
+        return Skip(state, remoteVar + " is unset (scripts/bench sets it)");
+    }
+    auto p = SplitConnectionString(remote);
+    const std::vector<std::string> argv = {"psql",
+                                           "-X",
+                                           "-q",
+                                           "-h",
+                                           p["SERVER"],
+                                           "-p",
+                                           p["PORT"],
+                                           "-U",
+                                           p["UID"],
+                                           "-d",
+                                           p["DATABASE"],
+                                           "-v",
+                                           "ON_ERROR_STOP=1",
+                                           "-c",
+                                           "\\copy (SELECT * FROM TB100) TO '/dev/null'"};
+    const std::vector<std::string> env = {"PGPASSWORD=" + p["PWD"]};
+    TTimings times;
+    for (auto _ : state) {
+        TChildResult r;
+        try {
+            r = RunChild(argv, env);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        if (r.ExitCode != 0) {
+            state.SkipWithError("psql failed");
+            return;
+        }
+        state.SetIterationTime(r.ExitSeconds);
+        times.Add(r.ExitSeconds);
+    }
+    ReportTimes(state, times);
+}
+
+// The program started with FHL_EXIT_AT_FIRST_DIALOG=1: it writes one line and ends as soon
+// as its first dialog (the source dialog) is shown.
+void StartUpBenchmark(benchmark::State& state) {
+    const std::string program = ProgramDir() + "feihualing";
+    std::vector<std::string> env = {"FHL_EXIT_AT_FIRST_DIALOG=1"};
+    const std::string platform = Env("FHL_BENCH_CHILD_QPA");
+    if (!platform.empty()) {
+        env.push_back("QT_QPA_PLATFORM=" + platform);
+    }
+    TTimings times;
+    for (auto _ : state) {
+        TChildResult r;
+        try {
+            r = RunChild({program}, env);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        if (r.FirstLine.rfind("first-dialog", 0) != 0) {
+            state.SkipWithError(
+                ("the program did not report its first dialog: " + r.FirstLine).c_str());
+            return;
+        }
+        state.SetIterationTime(r.FirstLineSeconds);
+        times.Add(r.FirstLineSeconds);
+    }
+    ReportTimes(state, times);
+}
+
+} // namespace
+
+void RegisterLoadBenchmarks() {
+    for (uint8_t source = 0; source < 4; ++source) {
+        const std::string name = std::string("load/") + kPoemSources[source].DisplayNameUtf8;
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [=](benchmark::State& st) { LoadBenchmark(st, source, ""); })
+            ->Iterations(20)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark(
+        "load/其他诗词 (全唐诗, ODBC)",
+        [](benchmark::State& st) { LoadBenchmark(st, 4, "FHL_BENCH_PG_TANG"); })
+        ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "load/psql \\copy (全唐诗)",
+        [](benchmark::State& st) { PsqlBenchmark(st, "FHL_BENCH_PG_TANG"); })
+        ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/first dialog", StartUpBenchmark)
+        ->Iterations(10)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}

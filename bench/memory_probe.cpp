@@ -1,0 +1,71 @@
+// Peak resident size of the game with a large store: a fresh process loads source 其他诗词
+// through the game's loader from the database named by FHL_BENCH_PG_ALL and prints one JSON
+// object: the peak and current resident sizes before and after the load, and the size of
+// the store's text in code page 936 (titles, authors, dynasties, contents).
+#include "app/application.h"
+#include "app/message_box.h"
+#include "app/settings.h"
+#include "app/uMain.h"
+#include "bench/timings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A field of /proc/self/status in kB (VmHWM, VmRSS), as bytes.
+uint64_t StatusBytes(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::strtoull(line.c_str() + field.size() + 1, nullptr, 10) * 1024;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char* remote = std::getenv("FHL_BENCH_PG_ALL");
+    if (remote == nullptr || *remote == '\0') {
+        std::fprintf(stderr, "FHL_BENCH_PG_ALL is unset (scripts/bench sets it)\n");
+        return 2;
+    }
+    setenv(kEnvRemoteConnectionString, remote, 1);
+    TApplication app(argc, argv);
+    SetMessageBoxSink([](const TMessageBoxCall&) {});
+    auto window = std::make_unique<TfrmMain>();
+    window->FSourceIndex = 4;
+    const uint64_t hwmBefore = StatusBytes("VmHWM");
+    const uint64_t rssBefore = StatusBytes("VmRSS");
+    TStopwatch clock;
+    try {
+        window->LoadPoems();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "load failed: %s\n", e.what());
+        return 1;
+    }
+    const double seconds = clock.Seconds();
+    uint64_t text = 0;
+    for (const auto& p : window->FPoems) {
+        text += p.Title.size() + p.Author.size() + p.Dynasty.size() + p.Content.size();
+    }
+    std::printf("{\"poems\": %d, \"sentences\": %u, \"text_bytes\": %llu, \"hwm_before\": %llu, "
+                "\"rss_before\": %llu, \"hwm_after\": %llu, \"rss_after\": %llu, "
+                "\"load_seconds\": %.3f}\n",
+                window->FPoemCount, window->FPoemIndex.SentenceCount(),
+                static_cast<unsigned long long>(text), static_cast<unsigned long long>(hwmBefore),
+                static_cast<unsigned long long>(rssBefore),
+                static_cast<unsigned long long>(StatusBytes("VmHWM")),
+                static_cast<unsigned long long>(StatusBytes("VmRSS")), seconds);
+    std::fflush(stdout);
+    // The window and the store go with the process.
+    std::_Exit(window->FPoemCount > 0 ? 0 : 1);
+}

@@ -1,0 +1,124 @@
+#include "bench/reference_scans.h"
+
+#include "store/lookups.h"
+#include "store/sentence_key.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+size_t Usable(const TPoemArray& poems, int count) {
+    return std::min(poems.size(), static_cast<size_t>(std::max(count, 0)));
+}
+
+const TPoemRecord* ScanFirst(const std::string& s, const TPoemArray& poems, int count) {
+    const size_t n = Usable(poems, count);
+    for (size_t i = 0; i < n; ++i) {
+        const TStrArray& sentences = poems[i].Sentences;
+        for (size_t j = 0; j < sentences.size(); ++j) {
+            if (sentences[j] == s) {
+                return &poems[i];
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TReferenceUsed::Contains(const std::string& sentence) const {
+    return std::binary_search(FKeys.begin(), FKeys.end(), SentenceKey(sentence));
+}
+
+void TReferenceUsed::Add(const std::string& sentence) {
+    std::string key = SentenceKey(sentence);
+    auto at = std::lower_bound(FKeys.begin(), FKeys.end(), key);
+    if (at == FKeys.end() || *at != key) {
+        FKeys.insert(at, std::move(key));
+    }
+}
+
+void TReferenceUsed::Assign(const std::vector<std::string>& keys) {
+    FKeys = keys;
+    std::sort(FKeys.begin(), FKeys.end());
+    FKeys.erase(std::unique(FKeys.begin(), FKeys.end()), FKeys.end());
+}
+
+TAnswerVerdict ScanCheckAnswer(const std::string& sentence, const TRule& rule,
+                               const TReferenceUsed& used, const TPoemArray& poems, int count) {
+    if (sentence.empty()) {
+        return TAnswerVerdict::Empty;
+    }
+    if (rule.KeywordMode && !ContainsKeyword(sentence, rule.Keyword)) {
+        return TAnswerVerdict::MissingKeyword;
+    }
+    if (!rule.KeywordMode && !MatchesTheme(sentence, rule.Theme)) {
+        return TAnswerVerdict::OffTheme;
+    }
+    if (used.Contains(sentence)) {
+        return TAnswerVerdict::AlreadySaid;
+    }
+    return ScanFirst(sentence, poems, count) != nullptr ? TAnswerVerdict::Accepted
+                                                        : TAnswerVerdict::NotInStore;
+}
+
+std::string ScanPoemTitle(const std::string& s, const TPoemArray& poems, int count) {
+    const TPoemRecord* poem = ScanFirst(s, poems, count);
+    return poem != nullptr ? poem->Title : std::string();
+}
+
+std::string ScanPoemAuthor(const std::string& s, const TPoemArray& poems, int count) {
+    const TPoemRecord* poem = ScanFirst(s, poems, count);
+    return poem != nullptr ? poem->Author : std::string();
+}
+
+std::string ScanPoemDynasty(const std::string& s, const TPoemArray& poems, int count) {
+    const TPoemRecord* poem = ScanFirst(s, poems, count);
+    return poem != nullptr ? poem->Dynasty : std::string();
+}
+
+std::string ScanPoemContent(const std::string& s, const TPoemArray& poems, int count) {
+    const TPoemRecord* poem = ScanFirst(s, poems, count);
+    return poem != nullptr ? poem->Content : std::string();
+}
+
+std::string ScanPoemReference(const std::string& s, const TPoemArray& poems, int count) {
+    const TPoemRecord* poem = ScanFirst(s, poems, count);
+    return poem != nullptr ? ReferenceOf(*poem) : std::string();
+}
+
+TScanReply ScanPickComputerSentence(const TRule& rule, TReferenceUsed& used,
+                                    const TPoemArray& poems, int count,
+                                    const TRandomIndex& random) {
+    TScanReply reply;
+    std::vector<std::pair<uint32_t, uint32_t>> candidates;
+    const size_t n = Usable(poems, count);
+    for (size_t i = 0; i < n; ++i) {
+        const TStrArray& sentences = poems[i].Sentences;
+        for (size_t j = 0; j < sentences.size(); ++j) {
+            const std::string& t = sentences[j];
+            if (used.Contains(t)) {
+                continue;
+            }
+            if (rule.KeywordMode ? !ContainsKeyword(t, rule.Keyword)
+                                 : !MatchesTheme(t, rule.Theme)) {
+                continue;
+            }
+            candidates.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+        }
+    }
+    reply.Candidates = candidates.size();
+    if (candidates.empty()) {
+        return reply;
+    }
+    const auto [i, j] = candidates[random(candidates.size()) % candidates.size()];
+    const TPoemRecord& poem = poems[i];
+    reply.Found = true;
+    reply.Sentence = poem.Sentences[j];
+    reply.Title = poem.Title;
+    reply.Author = poem.Author;
+    used.Add(reply.Sentence);
+    return reply;
+}

@@ -1,0 +1,148 @@
+#!/usr/bin/env node
+// Turns the benchmark results into one table: printed, and written to docs/performance.md
+// with the date, the machine and the notes (method, profiles, explanations).
+//
+//   node report.mjs --results results.json --memory memory.json --notes notes.md --out FILE
+import fs from 'node:fs';
+import os from 'node:os';
+
+const opts = {};
+const argv = process.argv.slice(2);
+for (let i = 0; i < argv.length; i += 2) {
+  const m = /^--([a-z]+)$/.exec(argv[i]);
+  if (!m || i + 1 >= argv.length) throw new Error(`bad argument: ${argv[i]}`);
+  opts[m[1]] = argv[i + 1];
+}
+for (const k of ['results', 'out']) if (!opts[k]) throw new Error(`--${k} is required`);
+
+const results = JSON.parse(fs.readFileSync(opts.results, 'utf8'));
+const memory = opts.memory && fs.existsSync(opts.memory) && fs.readFileSync(opts.memory, 'utf8').trim()
+  ? JSON.parse(fs.readFileSync(opts.memory, 'utf8')) : null;
+const byName = new Map(results.benchmarks.map((b) => [b.name, b]));
+
+// Numbers: thousands grouped, few digits where they carry no meaning.
+function num(x) {
+  if (x === undefined || x === null || Number.isNaN(x)) return '—';
+  const digits = x >= 100 ? 0 : x >= 10 ? 1 : 2;
+  return x.toLocaleString('en-US', { minimumFractionDigits: digits, maximumFractionDigits: digits });
+}
+const ratio = (ref, game) => (game > 0 ? ref / game : NaN);
+const times = (r) => `×${num(r)}`;
+
+const rows = [];
+function row(figure, kase, measured, reference, r, target, met) {
+  rows.push({ figure, kase, measured, reference, r, target, met });
+}
+function failed(figure, kase, b) {
+  row(figure, kase, `not measured: ${b ? b.error_message ?? 'skipped' : 'not run'}`, '—', '—', '—', '—');
+}
+
+const stores = [
+  { key: '唐诗三百首', target: (g, ref) => ({ text: '≤ reference', met: g <= ref }) },
+  { key: '全唐诗', target: () => ({ text: '—', met: null }) },
+  {
+    key: '全唐诗+全宋诗',
+    target: (g, ref) => ({ text: '≤ 100 µs and ≥ ×100', met: g <= 100 && ref / g >= 100 }),
+  },
+];
+const rules = ['月', '春', '风', '人', '主题 山水'];
+for (const store of stores) {
+  for (const rule of rules) {
+    for (const phase of ['early', 'after200']) {
+      const name = `turn/${store.key}/${rule}/${phase}`;
+      const b = byName.get(name);
+      if (!b && !results.benchmarks.some((x) => x.name.startsWith('turn/'))) continue;
+      if (!b) continue; // filtered out of this run
+      const kase = `${store.key} · ${rule} · ${phase === 'early' ? 'early' : 'later'} (${num(b.said)} said)`;
+      if (b.error_occurred) {
+        failed('Turn', kase, b);
+        continue;
+      }
+      const g = b.turn_us;
+      const ref = b.turn_ref_us;
+      const t = store.target(g, ref);
+      row(
+        'Turn',
+        kase,
+        `**${num(g)} µs** (validation ${num(b.val_us)}, look-ups ${num(b.look_us)}, reply ${num(b.reply_us)})`,
+        `${num(ref)} µs (${num(b.val_ref_us)}, ${num(b.look_ref_us)}, ${num(b.reply_ref_us)})`,
+        `${times(ratio(ref, g))} (${times(ratio(b.val_ref_us, b.val_us))}, ${times(ratio(b.look_ref_us, b.look_us))}, ${times(ratio(b.reply_ref_us, b.reply_us))})`,
+        t.text,
+        t.met
+      );
+    }
+  }
+}
+
+for (const b of results.benchmarks.filter((x) => x.name.startsWith('load/') && !x.name.includes('ODBC') && !x.name.includes('psql'))) {
+  const kase = `${b.name.slice(5)} from db21.mdb`;
+  if (b.error_occurred) {
+    failed('Load', kase, b);
+    continue;
+  }
+  row('Load', `${kase} (${num(b.poems)} poems)`, `**${num(b.median_ms)} ms** (max ${num(b.max_ms)})`, '—', '—',
+    '≤ 50 ms', b.median_ms <= 50);
+}
+{
+  const remote = results.benchmarks.find((x) => x.name.startsWith('load/') && x.name.includes('ODBC'));
+  const psql = results.benchmarks.find((x) => x.name.startsWith('load/psql'));
+  if (remote && psql) {
+    if (remote.error_occurred || psql.error_occurred) {
+      failed('Load', '其他诗词: 全唐诗 from PostgreSQL through ODBC', remote.error_occurred ? remote : psql);
+    } else {
+      const r = ratio(remote.median_ms, psql.median_ms);
+      row('Load', `其他诗词: 全唐诗 from PostgreSQL through ODBC (${num(remote.poems)} poems)`,
+        `**${num(remote.median_ms)} ms** (max ${num(remote.max_ms)})`,
+        `psql \\copy: ${num(psql.median_ms)} ms`, `${times(r)} of psql`, '≤ ×2 of psql', r <= 2);
+    }
+  }
+}
+if (memory) {
+  const mib = (x) => x / (1024 * 1024);
+  const r = memory.hwm_after / memory.text_bytes;
+  row('Memory', `peak resident size after loading 其他诗词 (${num(memory.poems)} poems, ${num(memory.sentences)} sentences)`,
+    `**${num(mib(memory.hwm_after))} MiB** (before the load ${num(mib(memory.hwm_before))}, resident after ${num(mib(memory.rss_after))})`,
+    `text in code page 936: ${num(mib(memory.text_bytes))} MiB`, `${times(r)} of the text`, '≤ ×4 of the text', r <= 4);
+}
+{
+  const b = byName.get('startup/first dialog');
+  if (b) {
+    if (b.error_occurred) failed('Start-up', 'process start to the source dialog', b);
+    else row('Start-up', `process start to the source dialog shown (${process.env.FHL_BENCH_CHILD_QPA ?? 'default'} display)`,
+      `**${num(b.median_ms)} ms** (max ${num(b.max_ms)})`, '—', '—', '≤ 300 ms', b.median_ms <= 300);
+  }
+}
+
+const header = '| Figure | Case | Measured (median) | Reference (median) | Ratio | Target | Met |';
+const rule = '|---|---|---|---|---|---|---|';
+const metText = (m) => (m === null ? '—' : m ? 'yes' : '**no**');
+const table = [header, rule, ...rows.map((x) =>
+  `| ${x.figure} | ${x.kase} | ${x.measured} | ${x.reference} | ${x.r} | ${x.target} | ${metText(x.met)} |`)].join('\n');
+
+function machine() {
+  const cpus = os.cpus();
+  let distro = '';
+  try {
+    const rel = fs.readFileSync('/etc/os-release', 'utf8');
+    distro = (/^PRETTY_NAME="?([^"\n]*)"?/m.exec(rel) ?? [])[1] ?? '';
+  } catch {
+    distro = os.type();
+  }
+  const ctx = results.context ?? {};
+  return `${cpus[0]?.model?.trim() ?? 'unknown CPU'}, ${ctx.num_cpus ?? cpus.length} logical CPUs at ` +
+    `${ctx.mhz_per_cpu ?? '?'} MHz, ${num(os.totalmem() / 2 ** 30)} GiB memory; ${distro}, Linux ${os.release()}; ` +
+    `build ${ctx.library_build_type === 'debug' ? 'with a debug Google Benchmark' : 'RelWithDebInfo (-O2 -g)'}`;
+}
+
+const date = new Date().toISOString().replace('T', ' ').replace(/\.\d+Z$/, ' UTC');
+const notes = opts.notes && fs.existsSync(opts.notes) ? fs.readFileSync(opts.notes, 'utf8').trim() + '\n' : '';
+const doc = `# Performance
+
+Measured by \`scripts/bench\` on ${date}.
+Machine: ${machine()}.
+
+${table}
+
+${notes}`;
+fs.writeFileSync(opts.out, doc);
+process.stdout.write(`${table}\n\nwritten to ${opts.out}\n`);
