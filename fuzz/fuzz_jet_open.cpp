@@ -1,0 +1,73 @@
+// A damaged .mdb file through the Jet provider into the poem store, as the loader reads it:
+// open with the file's own password (so that damage beyond page 0 is reached), run the rows
+// query of each local source, cut every CONTENT into sentences and index the store. Every
+// failure must be a TDbError; nothing may crash or hang.
+#include "fuzz/fuzz_temp_file.h"
+#include "jet/jet_header.h"
+#include "store/db/connection_string.h"
+#include "store/db/db_connection.h"
+#include "store/poem_index.h"
+#include "store/poem_sources.h"
+#include "store/sentence_split.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+void LoadSource(TDbConnection& connection, const TPoemSource& source) {
+    TPoemArray poems;
+    TDbQuery query(connection);
+    query.SetSql(RowsQuery(source));
+    query.Open();
+    query.First();
+    while (!query.Eof()) {
+        TPoemRecord poem;
+        poem.Content = query.FieldByNameText("CONTENT");
+        for (int i = 0; i < query.FieldCount(); ++i) {
+            const std::string name = UpperAscii(query.FieldName(i));
+            if (name == "TITLE") {
+                poem.Title = query.FieldText(i);
+            }
+        }
+        int count = 0;
+        SplitSentences(poem.Content, poem.Sentences, count);
+        if (count > 0) {
+            poems.push_back(std::move(poem));
+        }
+        query.Next();
+    }
+    TPoemIndex index;
+    index.Build(poems, static_cast<int>(poems.size()));
+    if (!poems.empty() && index.FindPoem(poems.back().Sentences.front()) < 0) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& path = WriteScratchFile(data, size);
+    std::string password;
+    try {
+        password = QString::fromStdU16String(ReadJetHeaderFile(path).Password).toStdString();
+    } catch (const std::runtime_error&) {
+    }
+    TDbConnection connection;
+    connection.SetConnectionString(LocalConnectionString(path, password));
+    try {
+        connection.Open();
+    } catch (const TDbError&) {
+        return 0;
+    }
+    for (int s : {0, 1}) {
+        try {
+            LoadSource(connection, kPoemSources[s]);
+        } catch (const TDbError&) {
+        }
+    }
+    return 0;
+}
