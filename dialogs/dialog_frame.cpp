@@ -1,5 +1,6 @@
 #include "dialogs/dialog_frame.h"
 
+#include "app/fonts.h"
 #include "dialogs/radio_group_layout.h"
 
 #include <QButtonGroup>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <cmath>
 
 namespace {
 
@@ -77,14 +77,7 @@ QButtonGroup* AddChoiceGroup(QDialog& dialog, const char* captionUtf8, const QRe
     return group;
 }
 
-QFont DialogKaiFont(int points) {
-    // Kai faces installed under other names stand in for the Windows one.
-    QFont::insertSubstitutions(QString::fromUtf8("楷体_GB2312"), {QStringLiteral("AR PL KaitiM GB"),
-                                                                  QStringLiteral("AR PL UKai CN")});
-    QFont font(QString::fromUtf8("楷体_GB2312"));
-    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
-    return font;
-}
+QFont DialogKaiFont(int points) { return ScreenFont(points); }
 
 bool RunSetupDialog(QDialog& dialog) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
