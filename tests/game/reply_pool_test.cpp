@@ -110,6 +110,18 @@ TEST(ReplyPoolTest, NeverRepeatsASentenceOrItsCaseVariant) {
     EXPECT_EQ(said.size(), 3u);
 }
 
+// Texts longer than any real sentence are indexed whole, repeated characters once.
+TEST(ReplyPoolTest, LongTextsAreIndexedWhole) {
+    TPoemArray store;
+    store.push_back({"A", "", "", "x", {G("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸月月")}});
+    store.push_back({"B", "", "", "x", {G("床前明月光")}});
+    TPoemIndex index;
+    index.Build(store, 2);
+    EXPECT_EQ(RuleCandidates(index, {true, G("月"), ""}), (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(RuleCandidates(index, {true, G("癸月"), ""}), (std::vector<uint32_t>{0}));
+    EXPECT_EQ(index.SentencesWithChar(G("一")).size(), 1u);
+}
+
 // Indices beyond 16 bits: a poem after the 65,536th and a sentence after the 65,536th.
 TEST(ReplyPoolTest, ReachesPoemsAndSentencesBeyondSixteenBits) {
     TPoemArray store(70000, TPoemRecord{"P", "", "", "x", {G("春眠不觉晓")}});
