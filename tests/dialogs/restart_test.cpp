@@ -1,6 +1,8 @@
 // Restarting (F5) and switching the poem source, with the dialogs they chain.
 #include "tests/dialogs/window_fixture.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -93,23 +95,122 @@ TEST_F(Restart, F5InTheThemeRuleWithoutAThemeAsksForOne) {
     EXPECT_TRUE(w.FPlaying);
 }
 
+// The command bar's buttons open their dialogs, by the panel and by its caption.
+struct CommandCase {
+    const char* name;
+    QWidget* (*button)(TfrmMain&);
+    const char* dialogUtf8;
+};
+
+class CommandButton : public Restart, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandButton, OpensItsDialog) {
+    dialogs.Then(PressKey(Qt::Key_Escape));
+    QTest::mouseClick(GetParam().button(w), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(dialogs.Seen.size(), 1u);
+    EXPECT_EQ(dialogs.Seen[0], Q(GetParam().dialogUtf8));
+    EXPECT_FALSE(w.FPlaying);
+}
+
+#define FIELD(name) [](TfrmMain& m) -> QWidget* { return m.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, CommandButton,
+    testing::Values(CommandCase{"Keyword", FIELD(FKeywordButton), "设置飞花令关键字"},
+                    CommandCase{"KeywordCaption", FIELD(FKeywordButtonLabel), "设置飞花令关键字"},
+                    CommandCase{"Theme", FIELD(FThemeButton), "选择飞花令主题"},
+                    CommandCase{"Restart", FIELD(FRestartButton), "选择游戏模式"},
+                    CommandCase{"RestartCaption", FIELD(FRestartButtonLabel), "选择游戏模式"},
+                    CommandCase{"SwitchSource", FIELD(FSwitchSourceButton), "选择诗词范围"},
+                    CommandCase{"SwitchSourceCaption", FIELD(FSwitchSourceButtonLabel),
+                                "选择诗词范围"}),
+    [](const testing::TestParamInfo<CommandCase>& p) { return p.param.name; });
+#undef FIELD
+
 TEST_F(Restart, SwitchingSourceCancelledChangesNothing) {
     PretendRunningGame("月", "", true);
     w.FSourceIndex = 1;
     dialogs.Then(Both(ClickItem(3), CloseBox()));
-    w.SwitchSource();
+    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(w.FSourceIndex, 1);
     EXPECT_TRUE(GameUntouched());
     EXPECT_TRUE(boxes.Calls.empty()) << "nothing was loaded";
 }
 
-TEST_F(Restart, SwitchingSourceBeforeAnyKeywordStartsAGameWithAnEmptyKeyword) {
+TEST_F(Restart, SwitchingSourceBeforeAnyKeywordRefusesEverySentence) {
     dialogs.Then(Both(ClickItem(2), ClickButton("确定")));
-    w.SwitchSource();
+    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(w.FSourceIndex, 2);
     EXPECT_TRUE(w.FPlaying);
     EXPECT_TRUE(w.FKeywordMode);
     EXPECT_TRUE(w.FKeyword.empty());
+    EXPECT_EQ(w.FRuleLabel->text(), Q("关键字："));
+    for (const char* sentence : {"床前明月光", "春眠不觉晓", "abc"}) {
+        SendText(w.FInputEdit, Q(sentence));
+        QTest::keyClick(w.FInputEdit, Qt::Key_Return);
+        EXPECT_EQ(w.FMessageLabel->text(), Q("诗句必须包含关键字“”！")) << sentence;
+        EXPECT_EQ(w.FUserScore, 0);
+    }
+}
+
+TEST_F(Restart, SwitchingSourceWhenTheLoaderFailsStillStartsAGame) {
+    // No database beside the program: the loader reports it and the store stays empty.
+    PretendRunningGame("月", "", true);
+    dialogs.Then(PressKey(Qt::Key_Return));
+    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].Caption, A("错误"));
+    EXPECT_TRUE(GameWasRestarted());
+    EXPECT_EQ(w.FPoemCount, 0);
+    SendText(w.FInputEdit, Q("床前明月光"));
+    QTest::keyClick(w.FInputEdit, Qt::Key_Return);
+    EXPECT_EQ(w.FMessageLabel->text(), Q("未在数据库中找到此诗句，请重试！"));
+}
+
+TEST_F(Restart, SwitchingSourceEndsAtAnErrorTheLoaderPassesOn) {
+    // A file that is no database: opening it fails inside the database layer.
+    QFile broken(dir.filePath("db21.mdb"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    PretendRunningGame("月", "", true);
+    dialogs.Then(PressKey(Qt::Key_Return));
+    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令")) << "the standard error box";
+    EXPECT_EQ(boxes.Calls[0].Icon, TMsgIcon::Error);
+    EXPECT_TRUE(GameUntouched()) << "no game was started";
+    EXPECT_FALSE(w.FLoading);
+}
+
+// The shipped database, from the build's program folder.
+class RestartOnShippedDatabase : public Restart {
+  protected:
+    void SetUp() override {
+        if (!QFile::exists(QString::fromUtf8(FHL_BIN_DIR "/db21.mdb"))) {
+            GTEST_SKIP() << "db21.mdb has not been built into " FHL_BIN_DIR;
+        }
+        Restart::SetUp();
+        SetProgramDirOverride(FHL_BIN_DIR);
+    }
+};
+
+TEST_F(RestartOnShippedDatabase, SwitchingToTheSameSourceLoadsItAgainAndStarts) {
+    dialogs.Then(PressKey(Qt::Key_Return));
+    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_GT(w.FPoemCount, 0);
+    const int32_t loaded = w.FPoemCount;
+    PretendRunningGame("月", "", true);
+    w.FPoems.clear();
+    w.FPoemCount = 0;
+
+    dialogs.Then(ClickButton("确定"));
+    QTest::mouseClick(w.FSwitchSourceButtonLabel, Qt::LeftButton);
+    EXPECT_EQ(w.FSourceIndex, 0);
+    EXPECT_EQ(w.FPoemCount, loaded);
+    EXPECT_TRUE(GameWasRestarted());
+    EXPECT_EQ(w.FKeyword, A("月"));
+    EXPECT_TRUE(boxes.Calls.empty());
 }
 
 } // namespace
