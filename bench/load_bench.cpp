@@ -6,12 +6,17 @@
 #include "app/paths.h"
 #include "app/settings.h"
 #include "app/uMain.h"
+#include "bench/bench_stores.h"
 #include "bench/child_process.h"
 #include "bench/conn_params.h"
 #include "bench/timings.h"
+#include "store/db/db_connection.h"
 #include "store/poem_sources.h"
 #include "store/text_cp936.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,9 +36,12 @@ void Skip(benchmark::State& state, const std::string& why) {
     }
 }
 
-void ReportTimes(benchmark::State& state, const TTimings& t) {
+void ReportTimes(benchmark::State& state, const TTimings& t, const TTimings* cpu = nullptr) {
     state.counters["median_ms"] = t.Median() * 1e3;
     state.counters["max_ms"] = t.Max() * 1e3;
+    if (cpu != nullptr) {
+        state.counters["cpu_ms"] = cpu->Median() * 1e3;
+    }
 }
 
 void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& remoteVar) {
@@ -49,9 +57,11 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& r
     SetMessageBoxSink([&](const TMessageBoxCall& call) { boxes += AnsiToUtf8(call.Text) + " "; });
     TfrmMain window;
     TTimings times;
+    TTimings cpu;
     window.FSourceIndex = source;
     std::string error;
     for (auto _ : state) {
+        const double cpuStart = CpuSecondsWithChildren();
         TStopwatch clock;
         try {
             window.LoadPoems();
@@ -59,6 +69,7 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& r
             error = e.what();
         }
         const double seconds = clock.Seconds();
+        cpu.Add(CpuSecondsWithChildren() - cpuStart);
         state.SetIterationTime(seconds);
         times.Add(seconds);
         if (!error.empty() || window.FPoemCount == 0) {
@@ -73,9 +84,117 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& r
         state.SkipWithError(("load failed: " + error + boxes).c_str());
         return;
     }
-    ReportTimes(state, times);
+    ReportTimes(state, times, &cpu);
     state.counters["poems"] = window.FPoemCount;
     state.counters["sentences"] = window.FPoemIndex.SentenceCount();
+}
+
+// Where the remote load's time goes: the rows through Qt's ODBC driver alone, then through
+// the game's database layer (which also converts every value to code page 936), then the
+// index built over the loaded store.
+void QtRowsBenchmark(benchmark::State& state, const std::string& remoteVar) {
+    const std::string remote = Env(remoteVar.c_str());
+    if (remote.empty()) {
+        return Skip(state, remoteVar + " is unset (scripts/bench sets it)");
+    }
+    TTimings times;
+    TTimings cpu;
+    size_t rows = 0;
+    for (auto _ : state) {
+        const double cpuStart = CpuSecondsWithChildren();
+        TStopwatch clock;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "bench-rows");
+            db.setDatabaseName(QString::fromStdString(remote));
+            if (!db.open()) {
+                state.SkipWithError("cannot connect through Qt's ODBC driver");
+                break;
+            }
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.exec("SELECT * FROM TB100 WHERE 1=1");
+            rows = 0;
+            while (query.next()) {
+                for (int i = 0; i < 4; ++i) {
+                    benchmark::DoNotOptimize(query.value(i).toString());
+                }
+                ++rows;
+            }
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("bench-rows");
+        const double seconds = clock.Seconds();
+        cpu.Add(CpuSecondsWithChildren() - cpuStart);
+        state.SetIterationTime(seconds);
+        times.Add(seconds);
+    }
+    ReportTimes(state, times, &cpu);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void LayerRowsBenchmark(benchmark::State& state, const std::string& remoteVar) {
+    const std::string remote = Env(remoteVar.c_str());
+    if (remote.empty()) {
+        return Skip(state, remoteVar + " is unset (scripts/bench sets it)");
+    }
+    TTimings times;
+    TTimings cpu;
+    size_t rows = 0;
+    for (auto _ : state) {
+        const double cpuStart = CpuSecondsWithChildren();
+        TStopwatch clock;
+        try {
+            TDbConnection connection;
+            connection.SetConnectionString(remote);
+            connection.Open();
+            TDbQuery query(connection);
+            query.SetSql(RowsQuery(kPoemSources[4]));
+            query.Open();
+            query.First();
+            rows = 0;
+            while (!query.Eof()) {
+                benchmark::DoNotOptimize(query.FieldByNameText("CONTENT"));
+                for (int i = 0; i < query.FieldCount(); ++i) {
+                    benchmark::DoNotOptimize(query.FieldText(i));
+                }
+                ++rows;
+                query.Next();
+            }
+            query.Close();
+            connection.Close();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+        const double seconds = clock.Seconds();
+        cpu.Add(CpuSecondsWithChildren() - cpuStart);
+        state.SetIterationTime(seconds);
+        times.Add(seconds);
+    }
+    ReportTimes(state, times, &cpu);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void IndexBuildBenchmark(benchmark::State& state, TStoreKind kind) {
+    TBenchStore& s = BenchStore(kind);
+    if (!s.Error.empty()) {
+        return Skip(state, s.Error);
+    }
+    TTimings times;
+    TTimings cpu;
+    TPoemIndex index;
+    for (auto _ : state) {
+        const double cpuStart = CpuSecondsWithChildren();
+        TStopwatch clock;
+        index.Build(s.Poems, s.Count);
+        const double seconds = clock.Seconds();
+        cpu.Add(CpuSecondsWithChildren() - cpuStart);
+        state.SetIterationTime(seconds);
+        times.Add(seconds);
+    }
+    ReportTimes(state, times, &cpu);
+    state.counters["sentences"] = index.SentenceCount();
 }
 
 // psql fetching every row of TB100 to /dev/null: what the remote load is held against.
@@ -102,8 +221,10 @@ void PsqlBenchmark(benchmark::State& state, const std::string& remoteVar) {
                                            "\\copy (SELECT * FROM TB100) TO '/dev/null'"};
     const std::vector<std::string> env = {"PGPASSWORD=" + p["PWD"]};
     TTimings times;
+    TTimings cpu;
     for (auto _ : state) {
         TChildResult r;
+        const double cpuStart = CpuSecondsWithChildren();
         try {
             r = RunChild(argv, env);
         } catch (const std::exception& e) {
@@ -114,10 +235,11 @@ void PsqlBenchmark(benchmark::State& state, const std::string& remoteVar) {
             state.SkipWithError("psql failed");
             return;
         }
+        cpu.Add(CpuSecondsWithChildren() - cpuStart);
         state.SetIterationTime(r.ExitSeconds);
         times.Add(r.ExitSeconds);
     }
-    ReportTimes(state, times);
+    ReportTimes(state, times, &cpu);
 }
 
 // The program started with FHL_EXIT_AT_FIRST_DIALOG=1: it writes one line and ends as soon
@@ -130,8 +252,10 @@ void StartUpBenchmark(benchmark::State& state) {
         env.push_back("QT_QPA_PLATFORM=" + platform);
     }
     TTimings times;
+    TTimings cpu;
     for (auto _ : state) {
         TChildResult r;
+        const double cpuStart = CpuSecondsWithChildren();
         try {
             r = RunChild({program}, env);
         } catch (const std::exception& e) {
@@ -143,10 +267,11 @@ void StartUpBenchmark(benchmark::State& state) {
                 ("the program did not report its first dialog: " + r.FirstLine).c_str());
             return;
         }
+        cpu.Add(CpuSecondsWithChildren() - cpuStart);
         state.SetIterationTime(r.FirstLineSeconds);
         times.Add(r.FirstLineSeconds);
     }
-    ReportTimes(state, times);
+    ReportTimes(state, times, &cpu);
 }
 
 } // namespace
@@ -169,6 +294,24 @@ void RegisterLoadBenchmarks() {
     benchmark::RegisterBenchmark(
         "load/psql \\copy (全唐诗)",
         [](benchmark::State& st) { PsqlBenchmark(st, "FHL_BENCH_PG_TANG"); })
+        ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "load/stage: rows through Qt ODBC (全唐诗)",
+        [](benchmark::State& st) { QtRowsBenchmark(st, "FHL_BENCH_PG_TANG"); })
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "load/stage: rows through the database layer (全唐诗)",
+        [](benchmark::State& st) { LayerRowsBenchmark(st, "FHL_BENCH_PG_TANG"); })
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "load/stage: index build (全唐诗)",
+        [](benchmark::State& st) { IndexBuildBenchmark(st, TStoreKind::QuanTang); })
         ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

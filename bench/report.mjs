@@ -18,6 +18,8 @@ for (const k of ['results', 'out']) if (!opts[k]) throw new Error(`--${k} is req
 const results = JSON.parse(fs.readFileSync(opts.results, 'utf8'));
 const memory = opts.memory && fs.existsSync(opts.memory) && fs.readFileSync(opts.memory, 'utf8').trim()
   ? JSON.parse(fs.readFileSync(opts.memory, 'utf8')) : null;
+// Names without the suffixes Google Benchmark adds ("/iterations:20/manual_time").
+for (const b of results.benchmarks) b.name = b.name.replace(/\/(iterations|manual_time|repeats|min_time).*$/, '');
 const byName = new Map(results.benchmarks.map((b) => [b.name, b]));
 
 // Numbers: thousands grouped, few digits where they carry no meaning.
@@ -26,6 +28,7 @@ function num(x) {
   const digits = x >= 100 ? 0 : x >= 10 ? 1 : 2;
   return x.toLocaleString('en-US', { minimumFractionDigits: digits, maximumFractionDigits: digits });
 }
+const int = (x) => (x === undefined || x === null || Number.isNaN(x) ? '—' : Math.round(x).toLocaleString('en-US'));
 const ratio = (ref, game) => (game > 0 ? ref / game : NaN);
 const times = (r) => `×${num(r)}`;
 
@@ -53,7 +56,7 @@ for (const store of stores) {
       const b = byName.get(name);
       if (!b && !results.benchmarks.some((x) => x.name.startsWith('turn/'))) continue;
       if (!b) continue; // filtered out of this run
-      const kase = `${store.key} · ${rule} · ${phase === 'early' ? 'early' : 'later'} (${num(b.said)} said)`;
+      const kase = `${store.key} · ${rule} · ${phase === 'early' ? 'early' : 'later'} (${int(b.said)} said)`;
       if (b.error_occurred) {
         failed('Turn', kase, b);
         continue;
@@ -80,8 +83,8 @@ for (const b of results.benchmarks.filter((x) => x.name.startsWith('load/') && !
     failed('Load', kase, b);
     continue;
   }
-  row('Load', `${kase} (${num(b.poems)} poems)`, `**${num(b.median_ms)} ms** (max ${num(b.max_ms)})`, '—', '—',
-    '≤ 50 ms', b.median_ms <= 50);
+  row('Load', `${kase} (${int(b.poems)} poems)`, `**${num(b.median_ms)} ms** (CPU ${num(b.cpu_ms)}, max ${num(b.max_ms)})`,
+    '—', '—', '≤ 50 ms', b.median_ms <= 50);
 }
 {
   const remote = results.benchmarks.find((x) => x.name.startsWith('load/') && x.name.includes('ODBC'));
@@ -91,16 +94,25 @@ for (const b of results.benchmarks.filter((x) => x.name.startsWith('load/') && !
       failed('Load', '其他诗词: 全唐诗 from PostgreSQL through ODBC', remote.error_occurred ? remote : psql);
     } else {
       const r = ratio(remote.median_ms, psql.median_ms);
-      row('Load', `其他诗词: 全唐诗 from PostgreSQL through ODBC (${num(remote.poems)} poems)`,
-        `**${num(remote.median_ms)} ms** (max ${num(remote.max_ms)})`,
-        `psql \\copy: ${num(psql.median_ms)} ms`, `${times(r)} of psql`, '≤ ×2 of psql', r <= 2);
+      row('Load', `其他诗词: 全唐诗 from PostgreSQL through ODBC (${int(remote.poems)} poems)`,
+        `**${num(remote.median_ms)} ms** (CPU ${num(remote.cpu_ms)}, max ${num(remote.max_ms)})`,
+        `psql \\copy: ${num(psql.median_ms)} ms (CPU of psql ${num(psql.cpu_ms)})`, `${times(r)} of psql`, '≤ ×2 of psql', r <= 2);
+      for (const stage of results.benchmarks.filter((x) => x.name.startsWith('load/stage: '))) {
+        const what = stage.name.slice('load/stage: '.length);
+        if (stage.error_occurred) {
+          failed('Load stage', what, stage);
+          continue;
+        }
+        row('Load stage', what, `${num(stage.median_ms)} ms (CPU ${num(stage.cpu_ms)})`,
+          `psql \\copy: ${num(psql.median_ms)} ms`, `${times(ratio(stage.median_ms, psql.median_ms))} of psql`, '—', null);
+      }
     }
   }
 }
 if (memory) {
   const mib = (x) => x / (1024 * 1024);
   const r = memory.hwm_after / memory.text_bytes;
-  row('Memory', `peak resident size after loading 其他诗词 (${num(memory.poems)} poems, ${num(memory.sentences)} sentences)`,
+  row('Memory', `peak resident size after loading 其他诗词 (${int(memory.poems)} poems, ${int(memory.sentences)} sentences)`,
     `**${num(mib(memory.hwm_after))} MiB** (before the load ${num(mib(memory.hwm_before))}, resident after ${num(mib(memory.rss_after))})`,
     `text in code page 936: ${num(mib(memory.text_bytes))} MiB`, `${times(r)} of the text`, '≤ ×4 of the text', r <= 4);
 }
@@ -109,7 +121,7 @@ if (memory) {
   if (b) {
     if (b.error_occurred) failed('Start-up', 'process start to the source dialog', b);
     else row('Start-up', `process start to the source dialog shown (${process.env.FHL_BENCH_CHILD_QPA ?? 'default'} display)`,
-      `**${num(b.median_ms)} ms** (max ${num(b.max_ms)})`, '—', '—', '≤ 300 ms', b.median_ms <= 300);
+      `**${num(b.median_ms)} ms** (CPU ${num(b.cpu_ms)}, max ${num(b.max_ms)})`, '—', '—', '≤ 300 ms', b.median_ms <= 300);
   }
 }
 
@@ -140,6 +152,8 @@ const doc = `# Performance
 
 Measured by \`scripts/bench\` on ${date}.
 Machine: ${machine()}.
+Load average when the run began: ${(results.context?.load_avg ?? []).map((x) => x.toFixed(2)).join(', ') || 'unknown'}
+(wall-clock figures stretch when other work shares the processors; the CPU figures do not).
 
 ${table}
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 class TTimings {
@@ -42,3 +44,17 @@ class TStopwatch {
   private:
     std::chrono::steady_clock::time_point FStart;
 };
+
+// CPU time of this process and of the children it has waited for, in seconds: beside the
+// wall-clock time it shows how much of a figure was spent waiting for a busy machine.
+inline double CpuSecondsWithChildren() {
+    timespec self{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &self);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    auto tv = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return static_cast<double>(self.tv_sec) + static_cast<double>(self.tv_nsec) / 1e9 +
+           tv(children.ru_utime) + tv(children.ru_stime);
+}

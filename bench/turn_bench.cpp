@@ -297,9 +297,9 @@ int TurnsFor(TStoreKind kind) {
     case TStoreKind::Tang300:
         return 100;
     case TStoreKind::QuanTang:
-        return 30;
+        return 20;
     case TStoreKind::TangSong:
-        return 12;
+        return 10;
     }
     return 10;
 }
