@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -23,12 +24,32 @@ class TSecretScrubber {
             const TConnParams params = TConnParams::Parse(connectionString);
             for (const auto& item : params.Items()) {
                 if (EqualsNoCase(item.Key, "PWD") || EqualsNoCase(item.Key, "Password")) {
-                    FSecrets.push_back(QString::fromStdString(item.Value));
+                    AddSecret(item.Value);
                 }
             }
         } catch (const TDbError&) {
             // Not splittable: only the whole string is known.
         }
+    }
+
+    // A driver that splits the string its own way may echo a piece of a password (the part
+    // before a ';' of a braced value, say): the pieces go too, unless too short to matter.
+    void AddSecret(const std::string& value) {
+        FSecrets.push_back(QString::fromStdString(value));
+        size_t start = 0;
+        while (start <= value.size()) {
+            size_t end = value.find_first_of(";{}= ", start);
+            if (end == std::string::npos) {
+                end = value.size();
+            }
+            if (end - start >= 4 && end - start < value.size()) {
+                FSecrets.push_back(QString::fromStdString(value.substr(start, end - start)));
+            }
+            start = end + 1;
+        }
+        // Longest first, so that a piece never breaks up the whole before it is replaced.
+        std::sort(FSecrets.begin(), FSecrets.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
     }
 
     std::string Clean(const QSqlError& error) const {
