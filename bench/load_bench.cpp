@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -38,10 +39,50 @@ void Skip(benchmark::State& state, const std::string& why) {
 
 void ReportTimes(benchmark::State& state, const TTimings& t, const TTimings* cpu = nullptr) {
     state.counters["median_ms"] = t.Median() * 1e3;
+    state.counters["min_ms"] = t.Min() * 1e3;
     state.counters["max_ms"] = t.Max() * 1e3;
     if (cpu != nullptr) {
         state.counters["cpu_ms"] = cpu->Median() * 1e3;
     }
+}
+
+// psql fetching every row of TB100 to /dev/null: what the remote load is held against.
+struct TPsqlFetch {
+    std::vector<std::string> Argv;
+    std::vector<std::string> Env;
+};
+
+TPsqlFetch PsqlFetchFor(const std::string& remote) {
+    auto p = SplitConnectionString(remote);
+    TPsqlFetch fetch;
+    fetch.Argv = {"psql",
+                  "-X",
+                  "-q",
+                  "-h",
+                  p["SERVER"],
+                  "-p",
+                  p["PORT"],
+                  "-U",
+                  p["UID"],
+                  "-d",
+                  p["DATABASE"],
+                  "-v",
+                  "ON_ERROR_STOP=1",
+                  "-c",
+                  "\\copy (SELECT * FROM TB100) TO '/dev/null'"};
+    fetch.Env = {"PGPASSWORD=" + p["PWD"]};
+    return fetch;
+}
+
+// Wall-clock seconds of one fetch; psql's CPU seconds go to cpu. Throws on failure.
+double RunPsqlFetch(const TPsqlFetch& fetch, double& cpu) {
+    const double cpuStart = CpuSecondsWithChildren();
+    const TChildResult r = RunChild(fetch.Argv, fetch.Env);
+    cpu = CpuSecondsWithChildren() - cpuStart;
+    if (r.ExitCode != 0) {
+        throw std::runtime_error("psql failed (exit code " + std::to_string(r.ExitCode) + ")");
+    }
+    return r.ExitSeconds;
 }
 
 void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& remoteVar) {
@@ -58,9 +99,23 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& r
     TfrmMain window;
     TTimings times;
     TTimings cpu;
+    TTimings psqlTimes;
+    TTimings psqlCpu;
     window.FSourceIndex = source;
     std::string error;
     for (auto _ : state) {
+        // psql fetches the same rows right before each remote load, so that both meet the
+        // machine in the same state.
+        if (!remote.empty()) {
+            try {
+                double c = 0;
+                psqlTimes.Add(RunPsqlFetch(PsqlFetchFor(remote), c));
+                psqlCpu.Add(c);
+            } catch (const std::exception& e) {
+                error = e.what();
+                break;
+            }
+        }
         const double cpuStart = CpuSecondsWithChildren();
         TStopwatch clock;
         try {
@@ -86,6 +141,11 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& r
     }
     ReportTimes(state, times, &cpu);
     state.counters["poems"] = window.FPoemCount;
+    if (!psqlTimes.Empty()) {
+        state.counters["psql_ms"] = psqlTimes.Median() * 1e3;
+        state.counters["psql_min_ms"] = psqlTimes.Min() * 1e3;
+        state.counters["psql_cpu_ms"] = psqlCpu.Median() * 1e3;
+    }
     state.counters["sentences"] = window.FPoemIndex.SentenceCount();
 }
 
@@ -197,51 +257,6 @@ void IndexBuildBenchmark(benchmark::State& state, TStoreKind kind) {
     state.counters["sentences"] = index.SentenceCount();
 }
 
-// psql fetching every row of TB100 to /dev/null: what the remote load is held against.
-void PsqlBenchmark(benchmark::State& state, const std::string& remoteVar) {
-    const std::string remote = Env(remoteVar.c_str());
-    if (remote.empty()) {
-        return Skip(state, remoteVar + " is unset (scripts/bench sets it)");
-    }
-    auto p = SplitConnectionString(remote);
-    const std::vector<std::string> argv = {"psql",
-                                           "-X",
-                                           "-q",
-                                           "-h",
-                                           p["SERVER"],
-                                           "-p",
-                                           p["PORT"],
-                                           "-U",
-                                           p["UID"],
-                                           "-d",
-                                           p["DATABASE"],
-                                           "-v",
-                                           "ON_ERROR_STOP=1",
-                                           "-c",
-                                           "\\copy (SELECT * FROM TB100) TO '/dev/null'"};
-    const std::vector<std::string> env = {"PGPASSWORD=" + p["PWD"]};
-    TTimings times;
-    TTimings cpu;
-    for (auto _ : state) {
-        TChildResult r;
-        const double cpuStart = CpuSecondsWithChildren();
-        try {
-            r = RunChild(argv, env);
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-            return;
-        }
-        if (r.ExitCode != 0) {
-            state.SkipWithError("psql failed");
-            return;
-        }
-        cpu.Add(CpuSecondsWithChildren() - cpuStart);
-        state.SetIterationTime(r.ExitSeconds);
-        times.Add(r.ExitSeconds);
-    }
-    ReportTimes(state, times, &cpu);
-}
-
 // The program started with FHL_EXIT_AT_FIRST_DIALOG=1: it writes one line and ends as soon
 // as its first dialog (the source dialog) is shown.
 void StartUpBenchmark(benchmark::State& state) {
@@ -288,25 +303,19 @@ void RegisterLoadBenchmarks() {
     benchmark::RegisterBenchmark(
         "load/其他诗词 (全唐诗, ODBC)",
         [](benchmark::State& st) { LoadBenchmark(st, 4, "FHL_BENCH_PG_TANG"); })
-        ->Iterations(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        "load/psql \\copy (全唐诗)",
-        [](benchmark::State& st) { PsqlBenchmark(st, "FHL_BENCH_PG_TANG"); })
-        ->Iterations(5)
+        ->Iterations(7)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(
         "load/stage: rows through Qt ODBC (全唐诗)",
         [](benchmark::State& st) { QtRowsBenchmark(st, "FHL_BENCH_PG_TANG"); })
-        ->Iterations(3)
+        ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(
         "load/stage: rows through the database layer (全唐诗)",
         [](benchmark::State& st) { LayerRowsBenchmark(st, "FHL_BENCH_PG_TANG"); })
-        ->Iterations(3)
+        ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(

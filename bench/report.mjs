@@ -2,7 +2,7 @@
 // Turns the benchmark results into one table: printed, and written to docs/performance.md
 // with the date, the machine and the notes (method, profiles, explanations).
 //
-//   node report.mjs --results results.json --memory memory.json --notes notes.md --out FILE
+//   node report.mjs --results turns.json[,loads.json...] --memory memory.json --notes notes.md --out FILE
 import fs from 'node:fs';
 import os from 'node:os';
 
@@ -15,7 +15,9 @@ for (let i = 0; i < argv.length; i += 2) {
 }
 for (const k of ['results', 'out']) if (!opts[k]) throw new Error(`--${k} is required`);
 
-const results = JSON.parse(fs.readFileSync(opts.results, 'utf8'));
+// Several result files (comma-separated) are read as one run; the context is the first's.
+const parts = opts.results.split(',').map((f) => JSON.parse(fs.readFileSync(f, 'utf8')));
+const results = { context: parts[0].context, benchmarks: parts.flatMap((p) => p.benchmarks) };
 const memory = opts.memory && fs.existsSync(opts.memory) && fs.readFileSync(opts.memory, 'utf8').trim()
   ? JSON.parse(fs.readFileSync(opts.memory, 'utf8')) : null;
 // Names without the suffixes Google Benchmark adds ("/iterations:20/manual_time").
@@ -77,34 +79,36 @@ for (const store of stores) {
   }
 }
 
-for (const b of results.benchmarks.filter((x) => x.name.startsWith('load/') && !x.name.includes('ODBC') && !x.name.includes('psql'))) {
+const isLocalLoad = (x) => x.name.startsWith('load/') && !x.name.startsWith('load/stage') && !x.name.includes('ODBC');
+for (const b of results.benchmarks.filter(isLocalLoad)) {
   const kase = `${b.name.slice(5)} from db21.mdb`;
   if (b.error_occurred) {
     failed('Load', kase, b);
     continue;
   }
-  row('Load', `${kase} (${int(b.poems)} poems)`, `**${num(b.median_ms)} ms** (CPU ${num(b.cpu_ms)}, max ${num(b.max_ms)})`,
+  row('Load', `${kase} (${int(b.poems)} poems)`,
+    `**${num(b.median_ms)} ms** (CPU ${num(b.cpu_ms)}; min ${num(b.min_ms)}, max ${num(b.max_ms)})`,
     '—', '—', '≤ 50 ms', b.median_ms <= 50);
 }
 {
   const remote = results.benchmarks.find((x) => x.name.startsWith('load/') && x.name.includes('ODBC'));
-  const psql = results.benchmarks.find((x) => x.name.startsWith('load/psql'));
-  if (remote && psql) {
-    if (remote.error_occurred || psql.error_occurred) {
-      failed('Load', '其他诗词: 全唐诗 from PostgreSQL through ODBC', remote.error_occurred ? remote : psql);
+  if (remote) {
+    if (remote.error_occurred) {
+      failed('Load', '其他诗词: 全唐诗 from PostgreSQL through ODBC', remote);
     } else {
-      const r = ratio(remote.median_ms, psql.median_ms);
+      const r = ratio(remote.median_ms, remote.psql_ms);
       row('Load', `其他诗词: 全唐诗 from PostgreSQL through ODBC (${int(remote.poems)} poems)`,
-        `**${num(remote.median_ms)} ms** (CPU ${num(remote.cpu_ms)}, max ${num(remote.max_ms)})`,
-        `psql \\copy: ${num(psql.median_ms)} ms (CPU of psql ${num(psql.cpu_ms)})`, `${times(r)} of psql`, '≤ ×2 of psql', r <= 2);
+        `**${num(remote.median_ms)} ms** (CPU ${num(remote.cpu_ms)}; min ${num(remote.min_ms)}, max ${num(remote.max_ms)})`,
+        `psql \\copy: ${num(remote.psql_ms)} ms (CPU of psql ${num(remote.psql_cpu_ms)}; min ${num(remote.psql_min_ms)})`,
+        `${times(r)} of psql`, '≤ ×2 of psql', r <= 2);
       for (const stage of results.benchmarks.filter((x) => x.name.startsWith('load/stage: '))) {
         const what = stage.name.slice('load/stage: '.length);
         if (stage.error_occurred) {
           failed('Load stage', what, stage);
           continue;
         }
-        row('Load stage', what, `${num(stage.median_ms)} ms (CPU ${num(stage.cpu_ms)})`,
-          `psql \\copy: ${num(psql.median_ms)} ms`, `${times(ratio(stage.median_ms, psql.median_ms))} of psql`, '—', null);
+        row('Load stage', what, `${num(stage.median_ms)} ms (CPU ${num(stage.cpu_ms)}; min ${num(stage.min_ms)})`,
+          `psql \\copy: ${num(remote.psql_ms)} ms`, `${times(ratio(stage.median_ms, remote.psql_ms))} of psql`, '—', null);
       }
     }
   }
@@ -121,7 +125,7 @@ if (memory) {
   if (b) {
     if (b.error_occurred) failed('Start-up', 'process start to the source dialog', b);
     else row('Start-up', `process start to the source dialog shown (${process.env.FHL_BENCH_CHILD_QPA ?? 'default'} display)`,
-      `**${num(b.median_ms)} ms** (CPU ${num(b.cpu_ms)}, max ${num(b.max_ms)})`, '—', '—', '≤ 300 ms', b.median_ms <= 300);
+      `**${num(b.median_ms)} ms** (CPU ${num(b.cpu_ms)}; min ${num(b.min_ms)}, max ${num(b.max_ms)})`, '—', '—', '≤ 300 ms', b.median_ms <= 300);
   }
 }
 

@@ -26,6 +26,9 @@ class TTimings {
                 *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid))) /
                2;
     }
+    double Min() const {
+        return FSeconds.empty() ? 0 : *std::min_element(FSeconds.begin(), FSeconds.end());
+    }
     double Max() const {
         return FSeconds.empty() ? 0 : *std::max_element(FSeconds.begin(), FSeconds.end());
     }
