@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -77,12 +78,20 @@ QButtonGroup* AddChoiceGroup(QDialog& dialog, const char* captionUtf8, const QRe
     return group;
 }
 
-QFont DialogKaiFont(int points) { return ScreenFont(points); }
+QFont DialogKaiFont(int points) {
+    return ScreenFont(points);
+}
 
 bool RunSetupDialog(QDialog& dialog) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        dialog.move(area.center() - dialog.rect().center());
+        // The whole window, caption bar and border included, as far as the platform tells
+        // them before the window is shown.
+        (void)dialog.winId();
+        const QMargins frame =
+            dialog.windowHandle() != nullptr ? dialog.windowHandle()->frameMargins() : QMargins();
+        const QRect outer = dialog.rect().marginsAdded(frame);
+        // move() places the outer top left corner.
+        dialog.move(screen->geometry().center() - (outer.center() - outer.topLeft()));
     }
     return dialog.exec() == QDialog::Accepted;
 }

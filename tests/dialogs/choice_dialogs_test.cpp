@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ struct TFrameLook {
     QRect confirm, cancel;
     QString confirmCaption, cancelCaption;
     bool confirmIsDefault = false, cancelIsDefault = true;
+    QPoint offCentre; // the window's centre, frame included, less the screen's
     QPointer<QDialog> dialog;
 };
 
@@ -56,6 +58,7 @@ TDialogDriver::TStep LookAt(TFrameLook& look) {
             look.cancelCaption = buttons[1]->text();
             look.cancelIsDefault = buttons[1]->isDefault();
         }
+        look.offCentre = d.frameGeometry().center() - d.screen()->geometry().center();
         look.dialog = &d;
     };
 }
@@ -72,6 +75,8 @@ void ExpectDialogFrame(const TFrameLook& look, QSize client) {
     EXPECT_TRUE(look.confirmIsDefault);
     EXPECT_FALSE(look.cancelIsDefault);
     EXPECT_EQ(look.cancelCaption, Q("取消"));
+    EXPECT_LE(look.offCentre.manhattanLength(), 2)
+        << look.offCentre.x() << "," << look.offCentre.y();
     EXPECT_TRUE(look.dialog.isNull()) << "the dialog outlived its call";
 }
 

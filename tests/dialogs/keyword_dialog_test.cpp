@@ -3,10 +3,12 @@
 #include "tests/dialogs/window_fixture.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -98,6 +100,19 @@ void Commit(QLineEdit* box, const char* utf8) {
     QCoreApplication::sendEvent(box, &event);
 }
 
+// Text dragged from elsewhere and dropped on the box.
+void Drop(QLineEdit* box, const char* utf8) {
+    QMimeData data;
+    data.setText(QString::fromUtf8(utf8));
+    const QPoint pos(5, box->height() / 2);
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &move);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &drop);
+}
+
 void Type(QLineEdit* box, const char* utf8) {
     SendText(box, QString::fromUtf8(utf8));
 }
@@ -134,6 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [](QLineEdit* b) {
                       Type(b, "ab");
                       Paste(b, "c");
+                  },
+                  "ab"},
+        EntryCase{"DroppedWordKeepsWhatFits", [](QLineEdit* b) { Drop(b, "明月"); }, "明"},
+        EntryCase{"DropIntoAFullBoxRefused",
+                  [](QLineEdit* b) {
+                      Type(b, "ab");
+                      Drop(b, "c");
                   },
                   "ab"},
         EntryCase{"InputMethodCommit", [](QLineEdit* b) { Commit(b, "月"); }, "月"},
