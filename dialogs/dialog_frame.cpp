@@ -70,7 +70,12 @@ QButtonGroup* AddChoiceGroup(QDialog& dialog, const char* captionUtf8, const QRe
         item->setGeometry(rects[i].Left, rects[i].Top, rects[i].Width, rects[i].Height);
         group->addButton(item, static_cast<int>(i));
     }
-    if (QAbstractButton* checked = group->button(selected)) {
+    // One item is always selected, also when the caller's value is out of range.
+    QAbstractButton* checked = group->button(selected);
+    if (checked == nullptr) {
+        checked = group->button(0);
+    }
+    if (checked != nullptr) {
         checked->setChecked(true);
         // The group takes the focus on its checked item, so arrow keys move the choice.
         checked->setFocus();

@@ -143,6 +143,17 @@ TEST(SourceDialog, ASecondCallShowsTheSourceChosenLast) {
     EXPECT_EQ(w.FSourceIndex, 4);
 }
 
+TEST(SourceDialog, AnOutOfRangeSourceShowsTheFirstItemSelected) {
+    TfrmMain w;
+    w.FSourceIndex = 9;
+    int shown = -1;
+    TDialogDriver driver;
+    driver.Then(Both([&](QDialog& d) { shown = CheckedItem(d); }, PressKey(Qt::Key_Return)));
+    EXPECT_TRUE(w.ChooseSource());
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(w.FSourceIndex, 0);
+}
+
 TEST(SourceDialog, KeepsExactlyOneItemSelected) {
     TfrmMain w;
     std::vector<int> checkedCounts;
