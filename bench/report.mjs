@@ -150,7 +150,9 @@ function machine() {
     `build ${ctx.library_build_type === 'debug' ? 'with a debug Google Benchmark' : 'RelWithDebInfo (-O2 -g)'}`;
 }
 
-const date = new Date().toISOString().replace('T', ' ').replace(/\.\d+Z$/, ' UTC');
+// When the benchmarks ran (their own record), not when this file was written.
+const started = results.context?.date ? new Date(results.context.date) : new Date();
+const date = started.toISOString().replace('T', ' ').replace(/\.\d+Z$/, ' UTC');
 const notes = opts.notes && fs.existsSync(opts.notes) ? fs.readFileSync(opts.notes, 'utf8').trim() + '\n' : '';
 const doc = `# Performance
 
