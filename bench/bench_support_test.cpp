@@ -1,4 +1,6 @@
 // The reference scans and the corpus reader the benchmarks stand on.
+#include "bench/child_process.h"
+#include "bench/conn_params.h"
 #include "bench/corpus_tsv.h"
 #include "bench/reference_scans.h"
 #include "store/text_cp936.h"
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +128,28 @@ TEST(CorpusTsv, RowsBecomeRecordsAsTheLoaderMakesThem) {
     std::remove(path.c_str());
 
     EXPECT_THROW(ReadCorpusStore(path, ""), std::runtime_error);
+}
+
+TEST(ConnParams, SplitsAnOdbcString) {
+    auto p = SplitConnectionString(
+        "Driver={PostgreSQL Unicode};server=127.0.0.1;Port=5432;Database=tang;Uid=u;Pwd=p=q;");
+    EXPECT_EQ(p["DRIVER"], "PostgreSQL Unicode");
+    EXPECT_EQ(p["SERVER"], "127.0.0.1");
+    EXPECT_EQ(p["DATABASE"], "tang");
+    EXPECT_EQ(p["PWD"], "p=q");
+}
+
+// The start-up hook scripts/bench times: the program reports its first dialog and ends.
+TEST(StartupProbe, ProgramReportsItsFirstDialogAndEnds) {
+    const std::string program = std::string(FHL_BIN_DIR) + "/feihualing";
+    if (access(program.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "the program is not built: " << program;
+    }
+    const TChildResult r =
+        RunChild({program}, {"FHL_EXIT_AT_FIRST_DIALOG=1", "QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(r.ExitCode, 0);
+    ASSERT_EQ(r.FirstLine.rfind("first-dialog ", 0), 0u) << r.FirstLine;
+    EXPECT_GT(std::stod(r.FirstLine.substr(13)), 0.0);
 }
 
 } // namespace
