@@ -74,7 +74,9 @@ std::string SqlServerOdbcString(const TConnParams& params) {
             server = "localhost" + instance;
         }
     }
-    std::string out = "Driver={FreeTDS}";
+    // A protocol version stated: in its automatic mode FreeTDS ignores the login time-out
+    // against a server that takes the connection but never answers, and waits for ever.
+    std::string out = "Driver={FreeTDS};TDS_Version=7.4";
     if (!server.empty()) {
         out += ";Server=" + OdbcConnValue(server);
     }

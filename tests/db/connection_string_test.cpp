@@ -67,20 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TTranslation{"Provider=SQLOLEDB.1;Data Source=db.example.org;Initial Catalog=Poems;"
                      "User ID=reader;Password=pw1",
-                     "Driver={FreeTDS};Server=db.example.org;Database=Poems;UID=reader;PWD=pw1;"},
+                     "Driver={FreeTDS};TDS_Version=7.4;Server=db.example.org;Database=Poems;UID="
+                     "reader;PWD=pw1;"},
         TTranslation{"Provider=SQLNCLI11;Data Source=10.0.0.5,1433;Initial Catalog=Poems;"
                      "User ID=sa;Password=x",
-                     "Driver={FreeTDS};Server=10.0.0.5;Port=1433;Database=Poems;UID=sa;PWD=x;"},
-        TTranslation{"provider=msoledbsql;data source=srv\\SQLEXPRESS;initial catalog=P;"
-                     "user id=u;password=p",
-                     "Driver={FreeTDS};Server=srv\\SQLEXPRESS;Database=P;UID=u;PWD=p;"},
+                     "Driver={FreeTDS};TDS_Version=7.4;Server=10.0.0.5;Port=1433;Database=Poems;"
+                     "UID=sa;PWD=x;"},
+        TTranslation{
+            "provider=msoledbsql;data source=srv\\SQLEXPRESS;initial catalog=P;"
+            "user id=u;password=p",
+            "Driver={FreeTDS};TDS_Version=7.4;Server=srv\\SQLEXPRESS;Database=P;UID=u;PWD=p;"},
         TTranslation{"Provider=SQLOLEDB;Data Source=tcp:(local), 14330;Initial Catalog=P;"
                      "Integrated Security=SSPI;Persist Security Info=False",
-                     "Driver={FreeTDS};Server=localhost;Port=14330;Database=P;"
+                     "Driver={FreeTDS};TDS_Version=7.4;Server=localhost;Port=14330;Database=P;"
                      "Trusted_Connection=Yes;"},
-        TTranslation{"Provider=SQLOLEDB;Data Source=.;Initial Catalog=P;User ID=u;"
-                     "Password=\"a;b=c}\"",
-                     "Driver={FreeTDS};Server=localhost;Database=P;UID=u;PWD={a;b=c}}};"}));
+        TTranslation{
+            "Provider=SQLOLEDB;Data Source=.;Initial Catalog=P;User ID=u;"
+            "Password=\"a;b=c}\"",
+            "Driver={FreeTDS};TDS_Version=7.4;Server=localhost;Database=P;UID=u;PWD={a;b=c}}};"}));
 
 TEST(ChooseProvider, JetAndOdbcStrings) {
     EXPECT_EQ(ChooseProvider("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/x.mdb;").Kind,
