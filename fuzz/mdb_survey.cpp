@@ -2,7 +2,7 @@
 // applies N random mutations (bytes flipped, integers set to extreme values, the file cut
 // short), and reads each mutant with libmdb as the Jet provider does, in a child process
 // with an alarm. Counts how each read ended and keeps the mutants that crashed or hung.
-//   fuzz_mdb_survey RUNS OUTDIR SEED.mdb...
+//   fuzz_mdb_survey RUNS OUTDIR SEED.mdb...     (FHL_SURVEY_SEED sets the random seed)
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         seeds.push_back(ReadFile(argv[i]));
     }
-    std::mt19937 rng(12345);
+    const char* seedText = std::getenv("FHL_SURVEY_SEED");
+    std::mt19937 rng(seedText != nullptr ? static_cast<unsigned>(std::atol(seedText)) : 12345u);
     std::map<std::string, long> outcomes;
     const std::string scratch = out + "/scratch.mdb";
     for (long run = 0; run < runs; ++run) {

@@ -145,8 +145,10 @@ std::string QuoteConnValue(std::string_view value) {
 }
 
 std::string OdbcConnValue(std::string_view value) {
+    // A leading quote too: this layer reads 'x' and "x" as quoted values, the driver does not.
     const bool needsBraces = value.find_first_of(";{}=") != std::string_view::npos ||
-                             (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back())));
+                             (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back()) ||
+                                                 value.front() == '"' || value.front() == '\''));
     if (!needsBraces) {
         return std::string(value);
     }

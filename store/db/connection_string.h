@@ -31,8 +31,8 @@ class TConnParams {
 // otherwise in double quotes (for a path or password holding ';', quotes or outer spaces).
 std::string QuoteConnValue(std::string_view value);
 
-// A value for an ODBC connection string: in braces when it holds ';', braces, '=' or outer
-// spaces, with '}' doubled, so that it cannot add keys of its own.
+// A value for an ODBC connection string: in braces when it holds ';', braces, '=', outer
+// spaces or a leading quote, with '}' doubled, so that it cannot add keys of its own.
 std::string OdbcConnValue(std::string_view value);
 
 // ASCII-only helpers shared by the layer.
