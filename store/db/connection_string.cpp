@@ -5,7 +5,7 @@
 namespace {
 
 const char* const kBadFormat =
-    "Format of the initialization string does not conform to the OLE DB specification.";
+    "Format of the initialization string is not valid.";
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
