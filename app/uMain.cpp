@@ -1,7 +1,7 @@
 #include "app/uMain.h"
 
 #include "app/handler_guard.h"
-#include "app/paths.h"
+#include "config/paths.h"
 #include "app/qtext.h"
 #include "app/virtual_keys.h"
 

@@ -3,8 +3,8 @@
 #include "bench/load_bench.h"
 
 #include "app/message_box.h"
-#include "app/paths.h"
-#include "app/settings.h"
+#include "config/paths.h"
+#include "config/settings.h"
 #include "app/uMain.h"
 #include "bench/bench_stores.h"
 #include "bench/child_process.h"

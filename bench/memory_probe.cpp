@@ -4,7 +4,7 @@
 // the store's text in code page 936 (titles, authors, dynasties, contents).
 #include "app/application.h"
 #include "app/message_box.h"
-#include "app/settings.h"
+#include "config/settings.h"
 #include "app/uMain.h"
 #include "bench/timings.h"
 

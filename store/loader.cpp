@@ -1,8 +1,8 @@
 // Loading a body of poems into the store, from the local Access file or the remote server.
 #include "app/message_box.h"
-#include "app/paths.h"
+#include "config/paths.h"
 #include "app/qtext.h"
-#include "app/settings.h"
+#include "config/settings.h"
 #include "app/uMain.h"
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"

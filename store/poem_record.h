@@ -1,6 +1,7 @@
 // The in-memory poem store: one record per poem, with the sentences cut from its text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct TPoemRecord {
     std::string Dynasty;
     std::string Content;
     TStrArray Sentences;
+    // How well known the poem is (higher is better known); 0 where the source has no such
+    // column. Only relative order within one load matters.
+    int32_t Fame = 0;
 };
 
 using TPoemArray = std::vector<TPoemRecord>;

@@ -1,5 +1,5 @@
 #include "app/handler_guard.h"
-#include "app/paths.h"
+#include "config/paths.h"
 #include "app/uMain.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"

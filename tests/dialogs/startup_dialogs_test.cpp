@@ -1,5 +1,5 @@
 // Start-up through the source and mode dialogs; cancelling either ends the program.
-#include "app/paths.h"
+#include "config/paths.h"
 #include "app/uMain.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"

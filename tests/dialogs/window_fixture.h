@@ -2,7 +2,7 @@
 // of the test's own without a database, with message boxes recorded.
 #pragma once
 
-#include "app/paths.h"
+#include "config/paths.h"
 #include "app/uMain.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"

@@ -1,7 +1,7 @@
 // Whole games on the shipped db21.mdb: start-up through both dialogs, a keyword chosen in its
 // dialog, sentences typed into the input box, the poem panel and giving up, all by keys and
 // clicks on the real controls.
-#include "app/paths.h"
+#include "config/paths.h"
 #include "app/uMain.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"

@@ -1,7 +1,7 @@
 #include "tests/loader/loader_fixture.h"
 
-#include "app/paths.h"
-#include "app/settings.h"
+#include "config/paths.h"
+#include "config/settings.h"
 #include "store/text_cp936.h"
 
 #include <QJsonArray>

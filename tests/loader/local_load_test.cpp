@@ -1,6 +1,6 @@
 // Loading sources 0 to 3 from db21.mdb beside the program (written by mdbmake).
-#include "app/paths.h"
-#include "app/settings.h"
+#include "config/paths.h"
+#include "config/settings.h"
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"

@@ -1,6 +1,6 @@
-#include "app/settings.h"
+#include "config/settings.h"
 
-#include "app/paths.h"
+#include "config/paths.h"
 
 #include <QStandardPaths>
 #include <cstdlib>

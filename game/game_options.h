@@ -1,0 +1,19 @@
+// Options beyond the described game, chosen in the options dialog and kept in the user's
+// settings file. At their defaults the game behaves exactly as without them.
+#pragma once
+
+#include <cstdint>
+
+// How much of the source the computer knows when it picks its reply.
+enum class TComputerLevel : uint8_t {
+    Erudite,   // 博学: every poem
+    Practiced, // 熟读: the best known fifth
+    Beginner,  // 初学: the best known twentieth
+};
+
+struct TGameOptions {
+    TComputerLevel ComputerLevel = TComputerLevel::Erudite;
+    bool HighlightKeyword = true;     // 突出关键字
+    bool TraditionalInput = true;     // 繁体输入
+    int32_t TurnTimeLimitSeconds = 0; // 限时: 0 (不限时), 15, 30 or 60
+};
