@@ -3,26 +3,51 @@
 #include "store/sentence_key.h"
 #include "store/text_cp936.h"
 
+namespace {
+
+// True when needle matches text at pos, a character boundary, and ends on one too: a needle
+// ending in a lone lead byte may not take the first half of a character.
+bool MatchesAt(std::string_view text, size_t pos, std::string_view needle) {
+    if (text.compare(pos, needle.size(), needle) != 0) {
+        return false;
+    }
+    const size_t end = pos + needle.size();
+    size_t p = pos;
+    while (p < end) {
+        p += CharLengthAt(text, p);
+    }
+    return p == end;
+}
+
+} // namespace
+
 bool ContainsChars(std::string_view text, std::string_view needle) {
     if (needle.empty() || needle.size() > text.size()) {
         return false;
     }
     for (size_t pos = 0; pos + needle.size() <= text.size(); pos += CharLengthAt(text, pos)) {
-        if (text.compare(pos, needle.size(), needle) != 0) {
-            continue;
-        }
-        // The match must also end on a boundary: a needle ending in a lone lead byte may not
-        // take the first half of a character.
-        const size_t end = pos + needle.size();
-        size_t p = pos;
-        while (p < end) {
-            p += CharLengthAt(text, p);
-        }
-        if (p == end) {
+        if (MatchesAt(text, pos, needle)) {
             return true;
         }
     }
     return false;
+}
+
+std::vector<TCharSpan> FindChars(std::string_view text, std::string_view needle) {
+    std::vector<TCharSpan> found;
+    if (needle.empty() || needle.size() > text.size()) {
+        return found;
+    }
+    size_t pos = 0;
+    while (pos + needle.size() <= text.size()) {
+        if (MatchesAt(text, pos, needle)) {
+            found.push_back({pos, needle.size()});
+            pos += needle.size();
+        } else {
+            pos += CharLengthAt(text, pos);
+        }
+    }
+    return found;
 }
 
 bool ContainsKeyword(std::string_view sentence, std::string_view keyword) {

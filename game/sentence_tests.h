@@ -6,12 +6,24 @@
 // or the letter a in a trail byte, and accept sentences that hold no keyword at all.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // True when needle occurs in text as whole characters; false for an empty needle or text.
 bool ContainsChars(std::string_view text, std::string_view needle);
+
+// A run of bytes of a text: where it starts and how many bytes it takes.
+struct TCharSpan {
+    size_t Start = 0;
+    size_t Length = 0;
+    bool operator==(const TCharSpan&) const = default;
+};
+
+// Every place where needle occurs in text as whole characters, left to right, not
+// overlapping; empty for an empty needle.
+std::vector<TCharSpan> FindChars(std::string_view text, std::string_view needle);
 
 // The keyword rule: an empty keyword never matches.
 bool ContainsKeyword(std::string_view sentence, std::string_view keyword);

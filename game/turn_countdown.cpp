@@ -1,0 +1,58 @@
+#include "game/turn_countdown.h"
+
+#include "store/text_cp936.h"
+
+#include <algorithm>
+#include <utility>
+
+TTurnCountdown::TTurnCountdown(TClock clock) : FClock(std::move(clock)) {}
+
+void TTurnCountdown::Start(int32_t seconds) {
+    if (seconds <= 0) {
+        Stop();
+        return;
+    }
+    FRunning = true;
+    FPaused = false;
+    FDeadline = FClock() + int64_t{seconds} * 1000;
+}
+
+void TTurnCountdown::Stop() {
+    FRunning = false;
+    FPaused = false;
+}
+
+void TTurnCountdown::Pause() {
+    if (!FRunning || FPaused) {
+        return;
+    }
+    FLeftAtPause = RemainingMs();
+    FPaused = true;
+}
+
+void TTurnCountdown::Resume() {
+    if (!FRunning || !FPaused) {
+        return;
+    }
+    FDeadline = FClock() + FLeftAtPause;
+    FPaused = false;
+}
+
+int64_t TTurnCountdown::RemainingMs() const {
+    if (!FRunning) {
+        return 0;
+    }
+    return std::max<int64_t>(0, FPaused ? FLeftAtPause : FDeadline - FClock());
+}
+
+int32_t TTurnCountdown::SecondsLeft() const {
+    return static_cast<int32_t>((RemainingMs() + 999) / 1000);
+}
+
+std::string CountdownSuffix(int32_t secondsLeft) {
+    return Utf8ToAnsi(" · 剩余 " + std::to_string(secondsLeft) + " 秒");
+}
+
+std::string TimeUpText() {
+    return Utf8ToAnsi("时间到！");
+}
