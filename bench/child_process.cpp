@@ -1,68 +1,24 @@
 #include "bench/child_process.h"
 
 #include "bench/timings.h"
+#include "store/db/child_process.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 TChildResult RunChild(const std::vector<std::string>& argv,
                       const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
-        for (const auto& extra : extraEnv) {
-            replaced = replaced || extra.substr(0, extra.find('=')) == name;
-        }
-        if (!replaced) {
-            env.push_back(entry);
-        }
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> argp;
-    for (auto& a : args) {
-        argp.push_back(a.data());
-    }
-    argp.push_back(nullptr);
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
+    TPipe out;
     TChildResult result;
-    pid_t pid = 0;
     TStopwatch clock;
-    const int rc = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
-    }
+    TChildProcess child(argv, {{out.Fds[1], 1}}, extraEnv);
+    out.Close(1);
     std::string text;
     bool haveLine = false;
     char buf[4096];
     for (;;) {
-        const ssize_t n = read(out[0], buf, sizeof buf);
+        const ssize_t n = read(out.Fds[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -76,10 +32,8 @@ TChildResult RunChild(const std::vector<std::string>& argv,
             result.FirstLine = text.substr(0, text.find('\n'));
         }
     }
-    close(out[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    out.Close(0);
+    const int status = child.Wait();
     result.ExitSeconds = clock.Seconds();
     if (!haveLine && !text.empty()) {
         result.FirstLine = text;

@@ -3,25 +3,28 @@
 #include "jet/jet_header.h"
 #include "store/db/child_reader.h"
 #include "store/db/db_error.h"
+#include "store/db/jet_reader_protocol.h"
 #include "store/text_cp936.h"
 
 #include <QString>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <mdbsql.h>
-#include <mdbtools.h>
 
 // mdbtools can crash or loop for ever on a damaged file (docs/reliability.md has the
-// measurements), so every use of it runs in a child process: the program only ever sees
-// rows, an error message, or a child that failed, which becomes a database error.
+// measurements), so every use of it runs in the reader program (jet_reader_main.cpp): this
+// side only ever sees rows, an error message, or a reader that failed, which becomes a
+// database error.
 
 namespace {
 
-// Room for one value of a row; memo texts longer than this would be cut short.
-constexpr size_t kBindSize = 1u << 20;
 // A reader that sends nothing for this long is taken to be stuck.
 constexpr std::chrono::milliseconds kQuietLimit{15000};
+
+std::string& ReaderPathOverride() {
+    static std::string path;
+    return path;
+}
 
 std::u16string Utf8ToUtf16(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdU16String();
@@ -31,67 +34,57 @@ std::filesystem::path Utf8Path(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-std::string BadFormat(const std::string& path) {
-    return "Unrecognized database format '" + path + "'.";
+std::string DamagedMessage(const std::string& path) {
+    return "The database file '" + path + "' is damaged and could not be read.";
 }
 
-// In the child: opens the file with libmdb, or throws.
-MdbHandle* OpenMdb(const std::string& path) {
-    MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
-    if (mdb == nullptr) {
-        throw TDbError(BadFormat(path));
+// A reader that has opened the file and waits for statements.
+std::unique_ptr<TChildReader> StartReader(const std::string& path) {
+    auto reader = std::make_unique<TChildReader>(std::vector<std::string>{JetReaderPath(), path},
+                                                 kJetReaderFd, kQuietLimit,
+                                                 JetBadFormatMessage(path));
+    TChildFrame frame;
+    if (!reader->Next(frame) || frame.Kind != 'O') {
+        throw TDbError(JetBadFormatMessage(path));
     }
-    mdb_set_bind_size(mdb, kBindSize);
-    return mdb;
+    reader->SetFailureMessage(DamagedMessage(path));
+    return reader;
 }
 
-// In the child: the file opens and its table catalog reads. Nothing is freed: the child ends.
-void CheckOpens(const std::string& path) {
-    MdbHandle* mdb = OpenMdb(path);
-    if (mdb_read_catalog(mdb, MDB_TABLE) == nullptr) {
-        throw TDbError(BadFormat(path));
-    }
-}
+// The reader of an open connection, kept between statements: one process serves every
+// statement of the connection, unless a statement is left before its end (its rows still
+// come, so that reader is ended and the next statement starts another).
+struct TJetSession {
+    std::string Path;
+    std::unique_ptr<TChildReader> Idle;
 
-// In the child: runs the statement and writes the column names ('C', UTF-8) and then each
-// row ('R', UTF-8; a NULL as the empty string).
-void RunQuery(const std::string& path, const std::string& sqlUtf8, TChildFrameWriter& out) {
-    MdbHandle* mdb = OpenMdb(path);
-    MdbSQL* sql = mdb_sql_init();
-    sql->mdb = mdb;
-    if (mdb_sql_run_query(sql, sqlUtf8.c_str()) == nullptr || mdb_sql_has_error(sql) ||
-        sql->cur_table == nullptr) {
-        throw TDbError(mdb_sql_has_error(sql) ? mdb_sql_last_error(sql)
-                                              : "The statement could not be run.");
-    }
-    std::vector<std::string> names;
-    for (unsigned i = 0; i < sql->num_columns; ++i) {
-        auto* col = static_cast<MdbSQLColumn*>(g_ptr_array_index(sql->columns, i));
-        names.emplace_back(col->name != nullptr ? col->name : "");
-    }
-    out.Write('C', names);
-    std::vector<std::string> values(names.size());
-    while (mdb_sql_fetch_row(sql, sql->cur_table)) {
-        for (size_t i = 0; i < values.size(); ++i) {
-            const char* v = i < sql->bound_values->len
-                                ? static_cast<const char*>(
-                                      g_ptr_array_index(sql->bound_values, static_cast<guint>(i)))
-                                : nullptr;
-            values[i] = v != nullptr ? v : "";
+    std::unique_ptr<TChildReader> Take() {
+        if (Idle && Idle->Running()) {
+            return std::move(Idle);
         }
-        out.Write('R', values);
+        return StartReader(Path);
     }
-}
+};
 
 class TJetCursor : public TDbCursor {
   public:
-    TJetCursor(const std::string& path, const std::string& sqlAnsi)
-        : FReader([path,
-                   sql = AnsiToUtf8(sqlAnsi)](TChildFrameWriter& out) { RunQuery(path, sql, out); },
-                  kQuietLimit,
-                  "The database file '" + path + "' is damaged and could not be read.") {
+    TJetCursor(std::shared_ptr<TJetSession> session, const std::string& sqlAnsi)
+        : FSession(std::move(session)), FReader(FSession->Take()) {
+        FReader->Send('Q', {AnsiToUtf8(sqlAnsi)});
         TChildFrame frame;
-        if (!FReader.Next(frame) || frame.Kind != 'C') {
+        bool columns = false;
+        try {
+            columns = FReader->Next(frame);
+        } catch (const TDbError&) {
+            GiveBack(); // a refused statement leaves the reader ready for the next one
+            throw;
+        }
+        if (!columns) {
+            GiveBack();
+            throw TDbError("The statement returned no rows.");
+        }
+        if (frame.Kind != 'C') {
+            FReader->Stop();
             throw TDbError("The statement returned no rows.");
         }
         for (const std::string& name : frame.Items) {
@@ -99,14 +92,25 @@ class TJetCursor : public TDbCursor {
         }
     }
 
+    ~TJetCursor() override {
+        if (FDone) {
+            GiveBack();
+        }
+    }
+
     const std::vector<std::string>& ColumnNames() const override { return FNames; }
 
     bool Fetch(std::vector<std::string>& values) override {
+        if (FDone) {
+            return false;
+        }
         TChildFrame frame;
-        if (!FReader.Next(frame)) {
+        if (!FReader->Next(frame)) {
+            FDone = true;
             return false;
         }
         if (frame.Kind != 'R' || frame.Items.size() != FNames.size()) {
+            FReader->Stop();
             throw TDbError("The database reader sent a row that does not fit its columns.");
         }
         values.resize(FNames.size());
@@ -117,20 +121,30 @@ class TJetCursor : public TDbCursor {
     }
 
   private:
-    TChildReader FReader;
+    // A reader between answers serves the connection's next statement; one left in the
+    // middle of an answer ends with this cursor.
+    void GiveBack() {
+        if (FReader && FReader->Running() && !FSession->Idle) {
+            FSession->Idle = std::move(FReader);
+        }
+    }
+
+    std::shared_ptr<TJetSession> FSession;
+    std::unique_ptr<TChildReader> FReader;
     std::vector<std::string> FNames;
+    bool FDone = false;
 };
 
 class TJetProvider : public TDbProvider {
   public:
-    explicit TJetProvider(std::string path) : FPath(std::move(path)) {}
+    explicit TJetProvider(std::shared_ptr<TJetSession> session) : FSession(std::move(session)) {}
 
     std::unique_ptr<TDbCursor> Execute(const std::string& sql) override {
-        return std::make_unique<TJetCursor>(FPath, sql);
+        return std::make_unique<TJetCursor>(FSession, sql);
     }
 
   private:
-    std::string FPath;
+    std::shared_ptr<TJetSession> FSession;
 };
 
 } // namespace
@@ -158,7 +172,7 @@ std::shared_ptr<TDbProvider> OpenJetProvider(const TConnParams& params) {
     try {
         header = ReadJetHeaderFile(path);
     } catch (const std::exception&) {
-        throw TDbError(BadFormat(path));
+        throw TDbError(JetBadFormatMessage(path));
     }
     // A file without a password opens whatever password is given, as with Jet.
     if (!header.Password.empty()) {
@@ -168,10 +182,28 @@ std::shared_ptr<TDbProvider> OpenJetProvider(const TConnParams& params) {
         }
     }
 
-    TChildReader check([path](TChildFrameWriter&) { CheckOpens(path); }, kQuietLimit,
-                       BadFormat(path));
-    TChildFrame frame;
-    while (check.Next(frame)) {
+    auto session = std::make_shared<TJetSession>();
+    session->Path = path;
+    session->Idle = StartReader(path);
+    return std::make_shared<TJetProvider>(std::move(session));
+}
+
+void SetJetReaderPath(std::string path) {
+    ReaderPathOverride() = std::move(path);
+}
+
+std::string JetReaderPath() {
+    if (!ReaderPathOverride().empty()) {
+        return ReaderPathOverride();
     }
-    return std::make_shared<TJetProvider>(path);
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path dir = self.parent_path();
+    const std::filesystem::path beside = dir / kJetReaderName;
+    // Development programs (tests, benchmarks) are built into a folder beside the program's.
+    const std::filesystem::path sibling = dir.parent_path() / "bin" / kJetReaderName;
+    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(sibling, ec)) {
+        return sibling.string();
+    }
+    return beside.string();
 }

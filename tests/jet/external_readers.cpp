@@ -1,5 +1,7 @@
 #include "tests/jet/external_readers.h"
 
+#include "store/db/child_process.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Split(const std::string& text, char sep) {
     std::vector<std::string> parts;
@@ -42,20 +37,8 @@ constexpr char kRowSep = '\x1e';
 } // namespace
 
 TRunResult RunShell(const std::string& command) {
-    static int counter = 0;
-    const fs::path base = fs::temp_directory_path() / ("fhl_jet_run_" + std::to_string(getpid()) +
-                                                       "_" + std::to_string(counter++));
-    const std::string out = base.string() + ".out";
-    const std::string err = base.string() + ".err";
-    const int raw =
-        std::system((command + " >" + ShellQuote(out) + " 2>" + ShellQuote(err)).c_str());
-    TRunResult r;
-    r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.Out = ReadFile(out);
-    r.Err = ReadFile(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+    const TProcessOutput out = RunProcess({"sh", "-c", command});
+    return {out.ExitCode, out.Out, out.Err};
 }
 
 std::string ShellQuote(const std::string& text) {

@@ -2,12 +2,12 @@
 
 #include "config/paths.h"
 #include "config/settings.h"
+#include "store/db/child_process.h"
 #include "store/text_cp936.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <cstdlib>
 
 namespace {
@@ -104,10 +104,9 @@ void TLoaderTest::WriteLocalDb(const std::string& table, const std::vector<std::
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QJsonDocument(doc).toJson());
     f.close();
-    QProcess p;
-    p.start(QString::fromUtf8(FHL_MDBMAKE), {json, dir.filePath("db21.mdb")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const TProcessOutput p =
+        RunProcess({FHL_MDBMAKE, json.toStdString(), dir.filePath("db21.mdb").toStdString()});
+    ASSERT_EQ(p.ExitCode, 0) << p.Err;
 }
 
 std::vector<std::string> TLoaderTest::Titles() const {

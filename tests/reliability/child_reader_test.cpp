@@ -1,22 +1,27 @@
-// The child-process reader: frames pass through; a child that throws, crashes or stops
-// talking ends as a TDbError and the test process goes on.
+// The child-process reader: frames pass through; a child that reports an error, crashes,
+// writes garbage or stops talking ends as a TDbError and the test process goes on.
 #include "store/db/child_reader.h"
 #include "store/db/db_error.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string ErrorOf(TChildReader::TWork work, std::chrono::milliseconds quiet = 5000ms) {
+const std::string kChild = FHL_FRAME_CHILD;
+
+std::unique_ptr<TChildReader> Start(const std::string& mode,
+                                    std::chrono::milliseconds quiet = 5000ms) {
+    return std::make_unique<TChildReader>(std::vector<std::string>{kChild, mode}, 3, quiet,
+                                          "reader failed");
+}
+
+std::string ErrorOf(const std::string& mode) {
     try {
-        TChildReader reader(std::move(work), quiet, "reader failed");
+        auto reader = Start(mode, 300ms);
         TChildFrame frame;
-        while (reader.Next(frame)) {
+        while (reader->Next(frame)) {
         }
     } catch (const TDbError& e) {
         return e.what();
@@ -25,76 +30,80 @@ std::string ErrorOf(TChildReader::TWork work, std::chrono::milliseconds quiet = 
 }
 
 TEST(ChildReader, FramesArriveInOrderThenTheEnd) {
-    TChildReader reader(
-        [](TChildFrameWriter& out) {
-            out.Write('C', {"ID", "CONTENT"});
-            out.Write('R', {"1", std::string("a\0b", 3)});
-            out.Write('R', {"", std::string(3u << 20, 'x')}); // larger than a pipe's buffer
-        },
-        5000ms, "reader failed");
+    auto reader = Start("rows");
     TChildFrame f;
-    ASSERT_TRUE(reader.Next(f));
+    ASSERT_TRUE(reader->Next(f));
     EXPECT_EQ(f.Kind, 'C');
     EXPECT_EQ(f.Items, (std::vector<std::string>{"ID", "CONTENT"}));
-    ASSERT_TRUE(reader.Next(f));
+    ASSERT_TRUE(reader->Next(f));
     EXPECT_EQ(f.Items[1], std::string("a\0b", 3));
-    ASSERT_TRUE(reader.Next(f));
+    ASSERT_TRUE(reader->Next(f));
     EXPECT_EQ(f.Items[0], "");
     EXPECT_EQ(f.Items[1].size(), 3u << 20);
-    EXPECT_FALSE(reader.Next(f));
-    EXPECT_FALSE(reader.Next(f)); // stays at the end
+    EXPECT_FALSE(reader->Next(f));
 }
 
-struct TFailureCase {
-    const char* Name;
-    TChildReader::TWork Work;
-    const char* Message;
-};
-
-class ChildFailure : public testing::TestWithParam<TFailureCase> {};
-
-TEST_P(ChildFailure, BecomesADatabaseError) {
-    EXPECT_EQ(ErrorOf(GetParam().Work, 300ms), GetParam().Message);
+TEST(ChildReader, OneChildAnswersRequestAfterRequest) {
+    const unsigned long before = ChildProcessesStarted();
+    auto reader = Start("echo");
+    for (const char* sql : {"SELECT COUNT(*) AS Cnt FROM TB100 WHERE 1=1",
+                            "SELECT * FROM TB100 WHERE 1=1", ""}) {
+        reader->Send('Q', {sql, "\xe4\xb8\xad"});
+        TChildFrame f;
+        ASSERT_TRUE(reader->Next(f));
+        EXPECT_EQ(f.Items, (std::vector<std::string>{sql, "\xe4\xb8\xad"}));
+        EXPECT_FALSE(reader->Next(f));
+    }
+    EXPECT_EQ(ChildProcessesStarted() - before, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChildFailure,
-    testing::Values(
-        TFailureCase{"Throws", [](TChildFrameWriter&) { throw TDbError("no such table"); },
-                     "no such table"},
-        TFailureCase{"Segfaults", [](TChildFrameWriter&) { raise(SIGSEGV); }, "reader failed"},
-        TFailureCase{"Aborts", [](TChildFrameWriter&) { std::abort(); }, "reader failed"},
-        TFailureCase{"ExitsEarly", [](TChildFrameWriter&) { _exit(0); }, "reader failed"},
-        TFailureCase{"CrashesAfterARow",
-                     [](TChildFrameWriter& out) {
-                         out.Write('R', {"1"});
-                         raise(SIGBUS);
-                     },
-                     "reader failed"},
-        TFailureCase{"LoopsForEver",
-                     [](TChildFrameWriter&) {
-                         for (;;) {
-                             std::this_thread::sleep_for(1s);
-                         }
-                     },
-                     "reader failed"}),
-    [](const testing::TestParamInfo<TFailureCase>& p) { return p.param.Name; });
+TEST(ChildReader, FailuresBecomeDatabaseErrors) {
+    const struct {
+        const char* Mode;
+        const char* Message;
+    } cases[] = {
+        {"error", "no such table"},        {"segfault", "reader failed"},
+        {"abort", "reader failed"},        {"exit", "reader failed"},
+        {"crash-after-row", "reader failed"}, {"garbage", "reader failed"},
+        {"loop", "reader failed"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf(c.Mode), c.Message) << c.Mode;
+    }
+}
+
+TEST(ChildReader, AProgramThatCannotStartIsAnError) {
+    try {
+        TChildReader reader({"/nonexistent/feihualing-reader"}, 3, 1000ms, "reader failed");
+        FAIL() << "started a program that does not exist";
+    } catch (const TDbError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot start the database reader", 0), 0u)
+            << e.what();
+    }
+}
 
 TEST(ChildReader, LeavingEarlyStopsTheChild) {
-    // Destroying the reader while the child still works must neither wait for it nor leave
-    // it running.
+    // Destroying the reader while the child still writes must neither wait for it nor leave
+    // it running; a request to a child that has gone is an error, not a signal.
     for (int i = 0; i < 3; ++i) {
-        TChildReader reader(
-            [](TChildFrameWriter& out) {
-                for (;;) {
-                    out.Write('R', {"row"});
-                }
-            },
-            5000ms, "reader failed");
+        auto reader = Start("stream");
         TChildFrame f;
-        ASSERT_TRUE(reader.Next(f));
+        ASSERT_TRUE(reader->Next(f));
     }
-    SUCCEED();
+    auto reader = Start("exit");
+    TChildFrame f;
+    EXPECT_THROW(reader->Next(f), TDbError);
+    EXPECT_FALSE(reader->Running());
+    EXPECT_THROW(reader->Send('Q', {"x"}), TDbError);
+}
+
+TEST(ChildProcess, RunsAProgramAndCollectsItsOutput) {
+    const TProcessOutput out =
+        RunProcess({"sh", "-c", "echo \"$FHL_PROBE\"; echo oops >&2; exit 4"},
+                   {"FHL_PROBE=spawned"});
+    EXPECT_EQ(out.ExitCode, 4);
+    EXPECT_EQ(out.Out, "spawned\n");
+    EXPECT_EQ(out.Err, "oops\n");
 }
 
 } // namespace
