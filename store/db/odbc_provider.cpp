@@ -4,13 +4,10 @@
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QVariant>
+#include <QString>
 #include <algorithm>
-#include <atomic>
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 
@@ -52,8 +49,8 @@ class TSecretScrubber {
                   [](const QString& a, const QString& b) { return a.size() > b.size(); });
     }
 
-    std::string Clean(const QSqlError& error) const {
-        QString text = error.text().trimmed();
+    std::string Clean(const std::u16string& message) const {
+        QString text = QString::fromStdU16String(message).trimmed();
         if (text.isEmpty()) {
             text = QStringLiteral("Unknown database error");
         }
@@ -69,27 +66,25 @@ class TSecretScrubber {
     std::vector<QString> FSecrets;
 };
 
-// Qt's ODBC driver does not hand the string over as it is: it puts "DSN=" in front of a
-// string without "DRIVER=" or "SERVER=", and "FILEDSN=" in front of one that mentions ".dsn".
-// Give it the string with that key's value first and the key itself left off, so that what
-// reaches the driver manager means what the setting says.
-std::string ForQtOdbc(const std::string& odbc) {
-    const std::string upper = UpperAscii(odbc);
-    std::string lead;
-    if (upper.find(".DSN") != std::string::npos) {
-        lead = "FILEDSN";
-    } else if (upper.find("DRIVER=") != std::string::npos ||
-               upper.find("SERVER=") != std::string::npos) {
+// unixODBC looks a data source up by the DSN (or FILEDSN) value as written, braces and all:
+// give it that value first and without braces where none are needed, so that
+// "UID=x;DSN={poems}" finds the data source "poems" as the layer reads the string.
+std::string ForDriverManager(const std::string& odbc) {
+    TConnParams params;
+    try {
+        params = TConnParams::Parse(odbc);
+    } catch (const TDbError&) {
         return odbc;
-    } else {
-        lead = "DSN";
     }
-    const TConnParams params = TConnParams::Parse(odbc);
+    if (params.Has("DRIVER")) {
+        return odbc;
+    }
+    const char* lead = params.Has("FILEDSN") ? "FILEDSN" : "DSN";
     const auto value = params.Find(lead);
     if (!value) {
         return odbc;
     }
-    std::string out = OdbcConnValue(*value);
+    std::string out = std::string(lead) + "=" + OdbcConnValue(*value);
     for (const auto& item : params.Items()) {
         if (!EqualsNoCase(item.Key, lead)) {
             out += ";" + item.Key + "=" + OdbcConnValue(item.Value);
@@ -98,107 +93,325 @@ std::string ForQtOdbc(const std::string& odbc) {
     return out;
 }
 
-QString NewConnectionName() {
-    static std::atomic<unsigned> counter{0};
-    return QStringLiteral("fhl-odbc-%1").arg(++counter);
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");
+
+// Rows asked for in one fetch, and the room bound for one value (in UTF-16 units, with the
+// terminator). Longer values are read whole with SQLGetData.
+constexpr SQLULEN kRowsPerBlock = 512;
+constexpr SQLLEN kMaxBoundUnits = 1024;
+constexpr SQLLEN kMinBoundUnits = 32;
+
+bool Ok(SQLRETURN r) {
+    return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
 }
 
-std::string ValueText(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) {
-        return {};
+SQLWCHAR* WidePtr(std::u16string& text) {
+    return reinterpret_cast<SQLWCHAR*>(text.data());
+}
+
+// The driver's diagnostic messages, one after another, then what failed.
+std::u16string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char16_t* what) {
+    std::u16string out;
+    for (SQLSMALLINT i = 1; i < 20; ++i) {
+        SQLWCHAR state[6];
+        SQLINTEGER native = 0;
+        SQLWCHAR message[1024];
+        SQLSMALLINT length = 0;
+        const SQLRETURN r = SQLGetDiagRecW(type, handle, i, state, &native, message,
+                                           static_cast<SQLSMALLINT>(std::size(message)), &length);
+        if (!Ok(r)) {
+            break;
+        }
+        const auto units = std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)),
+                                            std::size(message) - 1);
+        if (!out.empty()) {
+            out += u' ';
+        }
+        out.append(reinterpret_cast<const char16_t*>(message), units);
     }
-    return WideToAnsi(v.toString().toStdU16String());
+    if (!out.empty()) {
+        out += u' ';
+    }
+    return out + what;
 }
 
+// The handles of one connection; statements keep it alive while they are open.
+struct TOdbcHandles {
+    SQLHENV Env = SQL_NULL_HENV;
+    SQLHDBC Dbc = SQL_NULL_HDBC;
+    bool Connected = false;
+    // What the driver allows of SQLGetData (SQL_GETDATA_EXTENSIONS).
+    bool GetDataBound = false;
+    bool GetDataBlock = false;
+
+    ~TOdbcHandles() {
+        if (Connected) {
+            SQLDisconnect(Dbc);
+        }
+        if (Dbc != SQL_NULL_HDBC) {
+            SQLFreeHandle(SQL_HANDLE_DBC, Dbc);
+        }
+        if (Env != SQL_NULL_HENV) {
+            SQLFreeHandle(SQL_HANDLE_ENV, Env);
+        }
+    }
+};
+
+// One bound column: a value of up to Units UTF-16 units for each row of a block.
+struct TBoundColumn {
+    SQLLEN Units = 0;
+    std::vector<SQLWCHAR> Data;
+    std::vector<SQLLEN> Lengths;
+};
+
+// A result read in blocks of rows into bound buffers. How it reads depends on the driver:
+// - SQLGetData allowed in a block (SQL_GD_BLOCK): blocks of kRowsPerBlock rows; a value
+//   longer than its buffer is read again whole, positioned on its row;
+// - SQLGetData allowed on bound columns only: one row per fetch, bound, completed likewise;
+// - neither: one row per fetch, every value through SQLGetData.
 class TOdbcCursor : public TDbCursor {
   public:
-    TOdbcCursor(QSqlQuery query, const TSecretScrubber& scrubber)
-        : FQuery(std::move(query)), FScrubber(scrubber) {
-        QSqlRecord rec = FQuery.record();
-        for (int i = 0; i < rec.count(); ++i) {
-            FNames.push_back(WideToAnsi(rec.fieldName(i).toStdU16String()));
+    TOdbcCursor(std::shared_ptr<TOdbcHandles> handles, const TSecretScrubber& scrubber,
+                const std::string& sqlAnsi, bool forceRowByRow)
+        : FHandles(std::move(handles)), FScrubber(scrubber) {
+        if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, FHandles->Dbc, &FStmt))) {
+            FStmt = SQL_NULL_HSTMT;
+            Throw(SQL_HANDLE_DBC, FHandles->Dbc, u"Unable to allocate statement");
+        }
+        FBound = !forceRowByRow && FHandles->GetDataBound;
+        SQLULEN rows = FBound && FHandles->GetDataBlock ? kRowsPerBlock : 1;
+        if (rows > 1) {
+            SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
+            // The driver may give fewer rows per block than asked.
+            SQLULEN granted = 1;
+            SQLGetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr);
+            rows = std::max<SQLULEN>(granted, 1);
+        }
+        FRowsPerBlock = rows;
+        FStatus.assign(FRowsPerBlock, SQL_ROW_SUCCESS);
+        SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_STATUS_PTR, FStatus.data(), 0);
+        SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, &FFetched, 0);
+
+        std::u16string sql = AnsiToWide(sqlAnsi);
+        const SQLRETURN r =
+            SQLExecDirectW(FStmt, WidePtr(sql), static_cast<SQLINTEGER>(sql.size()));
+        if (!Ok(r) && r != SQL_NO_DATA) {
+            Throw(SQL_HANDLE_STMT, FStmt, u"Unable to execute statement");
+        }
+        SQLSMALLINT columns = 0;
+        if (!Ok(SQLNumResultCols(FStmt, &columns)) || columns <= 0) {
+            throw TDbError("The statement returned no rows.");
+        }
+        FColumns.resize(static_cast<size_t>(columns));
+        for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(columns); ++i) {
+            SQLWCHAR name[256];
+            SQLSMALLINT nameLength = 0;
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+            SQLSMALLINT digits = 0;
+            SQLSMALLINT nullable = 0;
+            if (!Ok(SQLDescribeColW(FStmt, static_cast<SQLUSMALLINT>(i + 1), name,
+                                    static_cast<SQLSMALLINT>(std::size(name)), &nameLength, &type,
+                                    &size, &digits, &nullable))) {
+                Throw(SQL_HANDLE_STMT, FStmt, u"Unable to describe the result");
+            }
+            const auto units = std::min<size_t>(
+                static_cast<size_t>(std::max<SQLSMALLINT>(nameLength, 0)), std::size(name) - 1);
+            FNames.push_back(
+                WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(name), units)));
+            if (FBound) {
+                TBoundColumn& col = FColumns[i];
+                // A declared size is a hint only (SQLite keeps any length in any column).
+                col.Units = size > 0 && size < static_cast<SQLULEN>(kMaxBoundUnits)
+                                ? std::max<SQLLEN>(static_cast<SQLLEN>(size) + 1, kMinBoundUnits)
+                                : kMaxBoundUnits;
+                col.Data.resize(static_cast<size_t>(col.Units) * FRowsPerBlock);
+                col.Lengths.resize(FRowsPerBlock);
+                if (!Ok(SQLBindCol(FStmt, static_cast<SQLUSMALLINT>(i + 1), SQL_C_WCHAR,
+                                   col.Data.data(),
+                                   col.Units * static_cast<SQLLEN>(sizeof(SQLWCHAR)),
+                                   col.Lengths.data()))) {
+                    Throw(SQL_HANDLE_STMT, FStmt, u"Unable to bind a column");
+                }
+            }
+        }
+    }
+
+    ~TOdbcCursor() override {
+        if (FStmt != SQL_NULL_HSTMT) {
+            SQLFreeHandle(SQL_HANDLE_STMT, FStmt);
         }
     }
 
     const std::vector<std::string>& ColumnNames() const override { return FNames; }
 
     bool Fetch(std::vector<std::string>& values) override {
-        if (!FQuery.next()) {
-            // next() is false both at the end and on a failed fetch (a lost connection).
-            if (FQuery.lastError().type() != QSqlError::NoError) {
-                throw TDbError(FScrubber.Clean(FQuery.lastError()));
+        for (;;) {
+            if (FRow < FFetched) {
+                const SQLULEN row = FRow++;
+                if (FStatus[row] == SQL_ROW_NOROW || FStatus[row] == SQL_ROW_DELETED) {
+                    continue;
+                }
+                if (FStatus[row] == SQL_ROW_ERROR) {
+                    Throw(SQL_HANDLE_STMT, FStmt, u"Unable to fetch next");
+                }
+                ReadRow(row, values);
+                return true;
             }
-            return false;
+            if (FEnd) {
+                return false;
+            }
+            FRow = 0;
+            FFetched = 0;
+            std::fill(FStatus.begin(), FStatus.end(), static_cast<SQLUSMALLINT>(SQL_ROW_SUCCESS));
+            const SQLRETURN r = SQLFetch(FStmt);
+            if (r == SQL_NO_DATA) {
+                FEnd = true;
+                return false;
+            }
+            if (!Ok(r)) {
+                Throw(SQL_HANDLE_STMT, FStmt, u"Unable to fetch next");
+            }
+            if (FRowsPerBlock == 1) {
+                FFetched = 1; // some drivers leave the count alone for single rows
+            }
         }
-        values.resize(FNames.size());
-        for (size_t i = 0; i < FNames.size(); ++i) {
-            values[i] = ValueText(FQuery.value(static_cast<int>(i)));
-        }
-        if (FQuery.lastError().type() != QSqlError::NoError) {
-            throw TDbError(FScrubber.Clean(FQuery.lastError()));
-        }
-        return true;
     }
 
   private:
-    QSqlQuery FQuery;
+    [[noreturn]] void Throw(SQLSMALLINT type, SQLHANDLE handle, const char16_t* what) const {
+        throw TDbError(FScrubber.Clean(Diagnostics(type, handle, what)));
+    }
+
+    void ReadRow(SQLULEN row, std::vector<std::string>& values) {
+        values.resize(FNames.size());
+        for (size_t i = 0; i < FNames.size(); ++i) {
+            const auto column = static_cast<SQLUSMALLINT>(i + 1);
+            if (!FBound) {
+                values[i] = WideToAnsi(GetData(column));
+                continue;
+            }
+            const TBoundColumn& col = FColumns[i];
+            const SQLLEN length = col.Lengths[row];
+            if (length == SQL_NULL_DATA) {
+                values[i].clear();
+            } else if (length == SQL_NO_TOTAL ||
+                       length > (col.Units - 1) * static_cast<SQLLEN>(sizeof(SQLWCHAR))) {
+                // Cut short by the buffer: read the value again, whole.
+                if (FRowsPerBlock > 1 &&
+                    !Ok(SQLSetPos(FStmt, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION,
+                                  SQL_LOCK_NO_CHANGE))) {
+                    Throw(SQL_HANDLE_STMT, FStmt, u"Unable to fetch next");
+                }
+                values[i] = WideToAnsi(GetData(column));
+            } else {
+                const SQLWCHAR* data =
+                    col.Data.data() + static_cast<size_t>(col.Units) * static_cast<size_t>(row);
+                values[i] = WideToAnsi(std::u16string_view(
+                    reinterpret_cast<const char16_t*>(data),
+                    static_cast<size_t>(length) / sizeof(SQLWCHAR)));
+            }
+        }
+    }
+
+    // The whole value of a column of the current row; a NULL as empty text.
+    std::u16string GetData(SQLUSMALLINT column) {
+        std::u16string out;
+        SQLWCHAR chunk[4096];
+        for (;;) {
+            SQLLEN length = 0;
+            const SQLRETURN r =
+                SQLGetData(FStmt, column, SQL_C_WCHAR, chunk, sizeof chunk, &length);
+            if (r == SQL_NO_DATA) {
+                return out;
+            }
+            if (!Ok(r)) {
+                Throw(SQL_HANDLE_STMT, FStmt, u"Unable to fetch next");
+            }
+            if (length == SQL_NULL_DATA) {
+                return {};
+            }
+            const size_t room = std::size(chunk) - 1;
+            const bool more = length == SQL_NO_TOTAL ||
+                              static_cast<size_t>(length) / sizeof(SQLWCHAR) > room;
+            const size_t units = more ? room : static_cast<size_t>(length) / sizeof(SQLWCHAR);
+            out.append(reinterpret_cast<const char16_t*>(chunk), units);
+            if (!more) {
+                return out;
+            }
+        }
+    }
+
+    std::shared_ptr<TOdbcHandles> FHandles;
     const TSecretScrubber& FScrubber;
+    SQLHSTMT FStmt = SQL_NULL_HSTMT;
+    bool FBound = false;
+    SQLULEN FRowsPerBlock = 1;
+    std::vector<TBoundColumn> FColumns;
+    std::vector<SQLUSMALLINT> FStatus;
+    SQLULEN FFetched = 0;
+    SQLULEN FRow = 0;
+    bool FEnd = false;
     std::vector<std::string> FNames;
 };
 
 class TOdbcProvider : public TDbProvider {
   public:
-    TOdbcProvider(const std::string& connectionString, int loginTimeoutSeconds)
-        : FScrubber(connectionString), FName(NewConnectionName()) {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
-            throw TDbError("The ODBC database driver of Qt SQL is not installed.");
+    TOdbcProvider(const std::string& connectionString, int loginTimeoutSeconds,
+                  bool rowByRow)
+        : FScrubber(connectionString), FHandles(std::make_shared<TOdbcHandles>()),
+          FRowByRow(rowByRow) {
+        TOdbcHandles& h = *FHandles;
+        if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.Env))) {
+            h.Env = SQL_NULL_HENV;
+            throw TDbError("The ODBC driver manager cannot be used.");
         }
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), FName);
-            db.setDatabaseName(QString::fromStdString(ForQtOdbc(connectionString)));
-            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;"
-                                                "SQL_ATTR_CONNECTION_TIMEOUT=%1;"
-                                                "SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY")
-                                     .arg(loginTimeoutSeconds));
-            if (!db.open()) {
-                std::string message = FScrubber.Clean(db.lastError());
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(FName);
-                throw TDbError(message);
-            }
+        SQLSetEnvAttr(h.Env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                      0);
+        if (!Ok(SQLAllocHandle(SQL_HANDLE_DBC, h.Env, &h.Dbc))) {
+            h.Dbc = SQL_NULL_HDBC;
+            throw TDbError(FScrubber.Clean(Diagnostics(SQL_HANDLE_ENV, h.Env, u"Unable to connect")));
         }
-    }
-
-    ~TOdbcProvider() override {
-        {
-            QSqlDatabase db = QSqlDatabase::database(FName, false);
-            if (db.isValid()) {
-                db.close();
-            }
+        const auto seconds = reinterpret_cast<SQLPOINTER>(
+            static_cast<SQLULEN>(std::max(loginTimeoutSeconds, 0)));
+        SQLSetConnectAttr(h.Dbc, SQL_ATTR_LOGIN_TIMEOUT, seconds, 0);
+        SQLSetConnectAttr(h.Dbc, SQL_ATTR_CONNECTION_TIMEOUT, seconds, 0);
+        SQLSetConnectAttr(h.Dbc, SQL_ATTR_ACCESS_MODE,
+                          reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+        // The narrow call, in UTF-8: driver managers narrow a wide string character by
+        // character for drivers without wide calls, which breaks non-ASCII paths.
+        std::string text = ForDriverManager(connectionString);
+        SQLCHAR out[1024];
+        SQLSMALLINT outLength = 0;
+        const SQLRETURN r = SQLDriverConnect(
+            h.Dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+            static_cast<SQLSMALLINT>(text.size()), out, static_cast<SQLSMALLINT>(std::size(out)),
+            &outLength, SQL_DRIVER_NOPROMPT);
+        if (!Ok(r)) {
+            throw TDbError(FScrubber.Clean(Diagnostics(SQL_HANDLE_DBC, h.Dbc, u"Unable to connect")));
         }
-        QSqlDatabase::removeDatabase(FName);
+        h.Connected = true;
+        SQLUINTEGER getData = 0;
+        if (Ok(SQLGetInfo(h.Dbc, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr))) {
+            h.GetDataBound = (getData & SQL_GD_BOUND) != 0;
+            h.GetDataBlock = (getData & SQL_GD_BLOCK) != 0;
+        }
     }
 
     std::unique_ptr<TDbCursor> Execute(const std::string& sql) override {
-        QSqlQuery query(QSqlDatabase::database(FName, false));
-        query.setForwardOnly(true);
-        if (!query.exec(QString::fromStdU16String(AnsiToWide(sql)))) {
-            throw TDbError(FScrubber.Clean(query.lastError()));
-        }
-        if (!query.isSelect()) {
-            throw TDbError("The statement returned no rows.");
-        }
-        return std::make_unique<TOdbcCursor>(std::move(query), FScrubber);
+        return std::make_unique<TOdbcCursor>(FHandles, FScrubber, sql, FRowByRow);
     }
 
   private:
     TSecretScrubber FScrubber;
-    QString FName;
+    std::shared_ptr<TOdbcHandles> FHandles;
+    bool FRowByRow;
 };
 
 } // namespace
 
 std::shared_ptr<TDbProvider> OpenOdbcProvider(const std::string& odbcConnectionString,
-                                              int loginTimeoutSeconds) {
-    return std::make_shared<TOdbcProvider>(odbcConnectionString, loginTimeoutSeconds);
+                                              int loginTimeoutSeconds, TOdbcFetch fetch) {
+    return std::make_shared<TOdbcProvider>(odbcConnectionString, loginTimeoutSeconds,
+                                           fetch == TOdbcFetch::RowByRow);
 }

@@ -1,4 +1,5 @@
-// Remote databases through Qt SQL's ODBC driver (unixODBC: FreeTDS, psqlODBC, any DSN).
+// Remote databases straight through ODBC (unixODBC: FreeTDS, psqlODBC, the SQLite driver,
+// any DSN). Rows come in blocks into bound buffers where the driver allows it.
 #pragma once
 
 #include "store/db/db_provider.h"
@@ -9,5 +10,10 @@
 // Connects with an ODBC connection string. Read-only, forward-only results; waits at most
 // loginTimeoutSeconds for the server. Throws TDbError with the driver's message, cleaned
 // of every secret the string holds.
+// RowByRow reads every value with SQLGetData, one row per fetch: the plain way, which the
+// block reads are checked against.
+enum class TOdbcFetch { Blocks, RowByRow };
+
 std::shared_ptr<TDbProvider> OpenOdbcProvider(const std::string& odbcConnectionString,
-                                              int loginTimeoutSeconds);
+                                              int loginTimeoutSeconds,
+                                              TOdbcFetch fetch = TOdbcFetch::Blocks);

@@ -87,7 +87,8 @@ TEST_F(OdbcProvider, FailedLoginNamesNoSecret) {
 
 TEST_F(OdbcProvider, LostConnectionInTheRowsIsAnError) {
     std::vector<std::string> sql = {"CREATE TABLE T (N integer)"};
-    sql.push_back("INSERT INTO T SELECT generate_series(1, 500)");
+    // More rows than one block of the provider holds.
+    sql.push_back("INSERT INTO T SELECT generate_series(1, 5000)");
     PgExec(conn, sql);
     TDbConnection c;
     // Fetch in small batches so that rows come from the server while the query runs.
