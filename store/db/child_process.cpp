@@ -73,8 +73,7 @@ struct TSpawnSetup {
 
 } // namespace
 
-TChildProcess::TChildProcess(const std::vector<std::string>& argv,
-                             const std::vector<TChildFd>& fds,
+TChildProcess::TChildProcess(const std::vector<std::string>& argv, const std::vector<TChildFd>& fds,
                              const std::vector<std::string>& extraEnv) {
     if (argv.empty()) {
         throw std::runtime_error("no program to start");
@@ -96,8 +95,8 @@ TChildProcess::TChildProcess(const std::vector<std::string>& argv,
     }
     for (int i = 0; i < 3; ++i) {
         if (!given[i]) {
-            posix_spawn_file_actions_addopen(&setup.Actions, i, "/dev/null", i == 0 ? O_RDONLY : O_WRONLY,
-                                             0);
+            posix_spawn_file_actions_addopen(&setup.Actions, i, "/dev/null",
+                                             i == 0 ? O_RDONLY : O_WRONLY, 0);
         }
     }
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
@@ -118,10 +117,9 @@ TChildProcess::TChildProcess(const std::vector<std::string>& argv,
     std::vector<char*> envp = Pointers(env);
     pid_t pid = -1;
     const bool search = argv[0].find('/') == std::string::npos;
-    const int rc = search ? posix_spawnp(&pid, argp[0], &setup.Actions, &setup.Attr,
-                                         argp.data(), envp.data())
-                          : posix_spawn(&pid, argp[0], &setup.Actions, &setup.Attr, argp.data(),
-                                        envp.data());
+    const int rc =
+        search ? posix_spawnp(&pid, argp[0], &setup.Actions, &setup.Attr, argp.data(), envp.data())
+               : posix_spawn(&pid, argp[0], &setup.Actions, &setup.Attr, argp.data(), envp.data());
     if (rc != 0) {
         Fail("cannot start " + argv[0], rc);
     }

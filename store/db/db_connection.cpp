@@ -95,6 +95,10 @@ std::string TDbQuery::FieldName(int i) const {
 }
 
 std::string TDbQuery::FieldText(int i) const {
+    return FieldTextRef(i);
+}
+
+const std::string& TDbQuery::FieldTextRef(int i) const {
     if (i < 0 || i >= FieldCount()) {
         throw TDbError(kNotFound);
     }

@@ -55,6 +55,8 @@ class TDbQuery {
     int FieldCount() const;
     std::string FieldName(int i) const;
     std::string FieldText(int i) const;
+    // As FieldText, without a copy: the text stays valid until the query moves or closes.
+    const std::string& FieldTextRef(int i) const;
     std::string FieldByNameText(std::string_view name) const;
     int64_t FieldByNameInteger(std::string_view name) const;
 

@@ -40,9 +40,9 @@ std::string DamagedMessage(const std::string& path) {
 
 // A reader that has opened the file and waits for statements.
 std::unique_ptr<TChildReader> StartReader(const std::string& path) {
-    auto reader = std::make_unique<TChildReader>(std::vector<std::string>{JetReaderPath(), path},
-                                                 kJetReaderFd, kQuietLimit,
-                                                 JetBadFormatMessage(path));
+    auto reader =
+        std::make_unique<TChildReader>(std::vector<std::string>{JetReaderPath(), path},
+                                       kJetReaderFd, kQuietLimit, JetBadFormatMessage(path));
     TChildFrame frame;
     if (!reader->Next(frame) || frame.Kind != 'O') {
         throw TDbError(JetBadFormatMessage(path));

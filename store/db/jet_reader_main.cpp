@@ -37,11 +37,10 @@ void RunQuery(MdbHandle* mdb, const std::string& sqlUtf8) {
         std::vector<std::string> values(names.size());
         while (mdb_sql_fetch_row(sql, sql->cur_table)) {
             for (size_t i = 0; i < values.size(); ++i) {
-                const char* v =
-                    i < sql->bound_values->len
-                        ? static_cast<const char*>(
-                              g_ptr_array_index(sql->bound_values, static_cast<guint>(i)))
-                        : nullptr;
+                const char* v = i < sql->bound_values->len
+                                    ? static_cast<const char*>(g_ptr_array_index(
+                                          sql->bound_values, static_cast<guint>(i)))
+                                    : nullptr;
                 values[i] = v != nullptr ? v : "";
             }
             Send('R', values);

@@ -93,6 +93,36 @@ std::string ForDriverManager(const std::string& odbc) {
     return out;
 }
 
+// psqlODBC reads a whole result into memory before it hands out the first row, unless told
+// to read through a server cursor: then rows come while the rest are still on their way
+// (the remote load's progress moves from the start, and memory stays flat). A string that
+// names the driver and says nothing about it gets that, in blocks of kPsqlFetchRows.
+constexpr int kPsqlFetchRows = 4000;
+
+std::string WithPsqlStreaming(const std::string& odbc) {
+    TConnParams params;
+    try {
+        params = TConnParams::Parse(odbc);
+    } catch (const TDbError&) {
+        return odbc;
+    }
+    const std::string driver = UpperAscii(params.Find("DRIVER").value_or(""));
+    const bool psql = driver.find("POSTGRESQL") != std::string::npos ||
+                      driver.find("PSQLODBC") != std::string::npos;
+    if (!psql || params.Has("UseDeclareFetch") || params.Has("B6")) {
+        return odbc;
+    }
+    std::string out = odbc;
+    if (!out.empty() && out.back() != ';') {
+        out += ';';
+    }
+    out += "UseDeclareFetch=1;";
+    if (!params.Has("Fetch") && !params.Has("A7")) {
+        out += "Fetch=" + std::to_string(kPsqlFetchRows) + ";";
+    }
+    return out;
+}
+
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");
 
 // Rows asked for in one fetch, and the room bound for one value (in UTF-16 units, with the
@@ -227,10 +257,9 @@ class TOdbcCursor : public TDbCursor {
                                 : kMaxBoundUnits;
                 col.Data.resize(static_cast<size_t>(col.Units) * FRowsPerBlock);
                 col.Lengths.resize(FRowsPerBlock);
-                if (!Ok(SQLBindCol(FStmt, static_cast<SQLUSMALLINT>(i + 1), SQL_C_WCHAR,
-                                   col.Data.data(),
-                                   col.Units * static_cast<SQLLEN>(sizeof(SQLWCHAR)),
-                                   col.Lengths.data()))) {
+                if (!Ok(SQLBindCol(
+                        FStmt, static_cast<SQLUSMALLINT>(i + 1), SQL_C_WCHAR, col.Data.data(),
+                        col.Units * static_cast<SQLLEN>(sizeof(SQLWCHAR)), col.Lengths.data()))) {
                     Throw(SQL_HANDLE_STMT, FStmt, u"Unable to bind a column");
                 }
             }
@@ -298,18 +327,17 @@ class TOdbcCursor : public TDbCursor {
             } else if (length == SQL_NO_TOTAL ||
                        length > (col.Units - 1) * static_cast<SQLLEN>(sizeof(SQLWCHAR))) {
                 // Cut short by the buffer: read the value again, whole.
-                if (FRowsPerBlock > 1 &&
-                    !Ok(SQLSetPos(FStmt, static_cast<SQLSETPOSIROW>(row + 1), SQL_POSITION,
-                                  SQL_LOCK_NO_CHANGE))) {
+                if (FRowsPerBlock > 1 && !Ok(SQLSetPos(FStmt, static_cast<SQLSETPOSIROW>(row + 1),
+                                                       SQL_POSITION, SQL_LOCK_NO_CHANGE))) {
                     Throw(SQL_HANDLE_STMT, FStmt, u"Unable to fetch next");
                 }
                 values[i] = WideToAnsi(GetData(column));
             } else {
                 const SQLWCHAR* data =
                     col.Data.data() + static_cast<size_t>(col.Units) * static_cast<size_t>(row);
-                values[i] = WideToAnsi(std::u16string_view(
-                    reinterpret_cast<const char16_t*>(data),
-                    static_cast<size_t>(length) / sizeof(SQLWCHAR)));
+                values[i] =
+                    WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(data),
+                                                   static_cast<size_t>(length) / sizeof(SQLWCHAR)));
             }
         }
     }
@@ -332,8 +360,8 @@ class TOdbcCursor : public TDbCursor {
                 return {};
             }
             const size_t room = std::size(chunk) - 1;
-            const bool more = length == SQL_NO_TOTAL ||
-                              static_cast<size_t>(length) / sizeof(SQLWCHAR) > room;
+            const bool more =
+                length == SQL_NO_TOTAL || static_cast<size_t>(length) / sizeof(SQLWCHAR) > room;
             const size_t units = more ? room : static_cast<size_t>(length) / sizeof(SQLWCHAR);
             out.append(reinterpret_cast<const char16_t*>(chunk), units);
             if (!more) {
@@ -357,8 +385,7 @@ class TOdbcCursor : public TDbCursor {
 
 class TOdbcProvider : public TDbProvider {
   public:
-    TOdbcProvider(const std::string& connectionString, int loginTimeoutSeconds,
-                  bool rowByRow)
+    TOdbcProvider(const std::string& connectionString, int loginTimeoutSeconds, bool rowByRow)
         : FScrubber(connectionString), FHandles(std::make_shared<TOdbcHandles>()),
           FRowByRow(rowByRow) {
         TOdbcHandles& h = *FHandles;
@@ -366,21 +393,21 @@ class TOdbcProvider : public TDbProvider {
             h.Env = SQL_NULL_HENV;
             throw TDbError("The ODBC driver manager cannot be used.");
         }
-        SQLSetEnvAttr(h.Env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
-                      0);
+        SQLSetEnvAttr(h.Env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         if (!Ok(SQLAllocHandle(SQL_HANDLE_DBC, h.Env, &h.Dbc))) {
             h.Dbc = SQL_NULL_HDBC;
-            throw TDbError(FScrubber.Clean(Diagnostics(SQL_HANDLE_ENV, h.Env, u"Unable to connect")));
+            throw TDbError(
+                FScrubber.Clean(Diagnostics(SQL_HANDLE_ENV, h.Env, u"Unable to connect")));
         }
-        const auto seconds = reinterpret_cast<SQLPOINTER>(
-            static_cast<SQLULEN>(std::max(loginTimeoutSeconds, 0)));
+        const auto seconds =
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(loginTimeoutSeconds, 0)));
         SQLSetConnectAttr(h.Dbc, SQL_ATTR_LOGIN_TIMEOUT, seconds, 0);
         SQLSetConnectAttr(h.Dbc, SQL_ATTR_CONNECTION_TIMEOUT, seconds, 0);
         SQLSetConnectAttr(h.Dbc, SQL_ATTR_ACCESS_MODE,
                           reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         // The narrow call, in UTF-8: driver managers narrow a wide string character by
         // character for drivers without wide calls, which breaks non-ASCII paths.
-        std::string text = ForDriverManager(connectionString);
+        std::string text = WithPsqlStreaming(ForDriverManager(connectionString));
         SQLCHAR out[1024];
         SQLSMALLINT outLength = 0;
         const SQLRETURN r = SQLDriverConnect(
@@ -388,7 +415,8 @@ class TOdbcProvider : public TDbProvider {
             static_cast<SQLSMALLINT>(text.size()), out, static_cast<SQLSMALLINT>(std::size(out)),
             &outLength, SQL_DRIVER_NOPROMPT);
         if (!Ok(r)) {
-            throw TDbError(FScrubber.Clean(Diagnostics(SQL_HANDLE_DBC, h.Dbc, u"Unable to connect")));
+            throw TDbError(
+                FScrubber.Clean(Diagnostics(SQL_HANDLE_DBC, h.Dbc, u"Unable to connect")));
         }
         h.Connected = true;
         SQLUINTEGER getData = 0;
