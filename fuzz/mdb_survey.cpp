@@ -1,19 +1,25 @@
 // Measurement of mdbtools on damaged files, without coverage guidance: takes seed .mdb files,
 // applies N random mutations (bytes flipped, integers set to extreme values, the file cut
-// short), and reads each mutant with libmdb as the Jet provider does, in a child process
-// with an alarm. Counts how each read ended and keeps the mutants that crashed or hung.
+// short), and reads each mutant through the Jet reader program as the Jet provider does,
+// killing it after 10 s. Counts how each read ended and keeps the mutants that crashed or hung.
 //   fuzz_mdb_survey RUNS OUTDIR SEED.mdb...     (FHL_SURVEY_SEED sets the random seed)
+#include "store/db/child_frames.h"
+#include "store/db/child_process.h"
+#include "store/db/jet_reader_protocol.h"
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <mdbsql.h>
-#include <mdbtools.h>
+#include <poll.h>
 #include <random>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -65,25 +71,51 @@ std::string Mutate(std::string f, std::mt19937& rng) {
     return f;
 }
 
-void ReadLikeTheProvider(const char* path) {
-    MdbHandle* mdb = mdb_open(path, MDB_NOFLAGS);
-    if (mdb == nullptr) {
-        return;
+// Reads the mutant through the reader program, with the statements the loader runs, and
+// says how the reader ended; one that takes longer than 10 s is killed.
+std::string ReadThroughTheReader(const std::string& path) {
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        return "no socket";
     }
-    mdb_set_bind_size(mdb, 1u << 20);
+    TChildProcess child({FHL_JET_READER, path}, {{fds[1], kJetReaderFd}});
+    close(fds[1]);
     for (const char* sql : {"SELECT * FROM TBZ300 WHERE 1=1",
                             "SELECT * FROM TB112 WHERE 1=1 AND ID<140 AND SENWORDS=5"}) {
-        MdbSQL* q = mdb_sql_init();
-        q->mdb = mdb;
-        if (mdb_sql_run_query(q, sql) != nullptr && !mdb_sql_has_error(q) &&
-            q->cur_table != nullptr) {
-            while (mdb_sql_fetch_row(q, q->cur_table)) {
-            }
-        }
-        q->mdb = nullptr;
-        mdb_sql_exit(q);
+        const std::string frame = EncodeFrame('Q', {sql});
+        WriteAllTo(fds[0], frame.data(), frame.size());
     }
-    mdb_close(mdb);
+    shutdown(fds[0], SHUT_WR); // the reader ends after the last answer
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool hung = false;
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+            hung = true;
+            child.Kill();
+            break;
+        }
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+    }
+    close(fds[0]);
+    const int status = child.Wait();
+    if (hung) {
+        return "hung (killed after 10 s)";
+    }
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status) == 0 ? "ended normally"
+                                        : "exit " + std::to_string(WEXITSTATUS(status));
+    }
+    return std::string("crashed: ") + strsignal(WTERMSIG(status));
 }
 
 } // namespace
@@ -106,25 +138,7 @@ int main(int argc, char** argv) {
     for (long run = 0; run < runs; ++run) {
         const std::string mutant = Mutate(seeds[static_cast<size_t>(run) % seeds.size()], rng);
         WriteFile(scratch, mutant);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            freopen("/dev/null", "w", stderr);
-            freopen("/dev/null", "w", stdout);
-            alarm(10);
-            ReadLikeTheProvider(scratch.c_str());
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::string kind;
-        if (WIFEXITED(status)) {
-            kind = WEXITSTATUS(status) == 0 ? "ended normally"
-                                            : "exit " + std::to_string(WEXITSTATUS(status));
-        } else if (WTERMSIG(status) == SIGALRM) {
-            kind = "hung (killed after 10 s)";
-        } else {
-            kind = std::string("crashed: ") + strsignal(WTERMSIG(status));
-        }
+        const std::string kind = ReadThroughTheReader(scratch);
         if (++outcomes[kind] <= 5 && kind != "ended normally") {
             WriteFile(out + "/" + kind.substr(0, kind.find(' ')) + "-" + std::to_string(run) +
                           ".mdb",
