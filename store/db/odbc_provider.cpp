@@ -424,6 +424,13 @@ class TOdbcProvider : public TDbProvider {
             h.GetDataBound = (getData & SQL_GD_BOUND) != 0;
             h.GetDataBlock = (getData & SQL_GD_BLOCK) != 0;
         }
+        // Completing a long value in a block needs positioning on its row.
+        SQLUINTEGER positioning = 0;
+        if (!Ok(SQLGetInfo(h.Dbc, SQL_POS_OPERATIONS, &positioning, sizeof positioning,
+                           nullptr)) ||
+            (positioning & SQL_POS_POSITION) == 0) {
+            h.GetDataBlock = false;
+        }
     }
 
     std::unique_ptr<TDbCursor> Execute(const std::string& sql) override {
