@@ -186,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Password=p"));
 
 TEST_F(RemoteLoad, ServerEndingTheSessionMidRowsPassesTheErrorOn) {
-    AddRows(318, kPoemText);
-    // Rows come from the server in batches while the load runs.
+    // More rows than one block of the provider holds, so that rows still come from the
+    // server in batches while the load runs.
+    AddRows(2000, kPoemText);
     SetRemoteConnectionString(conn + "UseDeclareFetch=1;Fetch=20;");
     onProgress = [&](int position) {
         if (position == 50) {
@@ -196,7 +197,7 @@ TEST_F(RemoteLoad, ServerEndingTheSessionMidRowsPassesTheErrorOn) {
     };
     EXPECT_THROW(w->LoadPoems(), TDbError);
     EXPECT_GE(w->FPoemCount, 50);
-    EXPECT_LT(w->FPoemCount, 318);
+    EXPECT_LT(w->FPoemCount, 2000);
     EXPECT_EQ(w->FPoems.size(), static_cast<size_t>(w->FPoemCount));
     EXPECT_EQ(w->FProgressBar, nullptr);
     EXPECT_EQ(w->FProgressLabel, nullptr);
