@@ -4,7 +4,8 @@
 
 namespace {
 
-const char* const kBadFormat = "Format of the initialization string is not valid.";
+const char* const kBadFormat =
+    "Format of the initialization string is not valid.";
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
