@@ -20,7 +20,7 @@ namespace {
 const std::filesystem::path kDb21 = std::filesystem::path(FHL_BIN_DIR) / "db21.mdb";
 
 std::string ShippedPassword() {
-    std::ifstream ini(std::filesystem::path(FHL_SOURCE_DIR) / "app" / "feihualing.ini");
+    std::ifstream ini(std::filesystem::path(FHL_SOURCE_DIR) / "app" / "feihualing.ini.in");
     const std::string key = "DatabasePassword=";
     for (std::string line; std::getline(ini, line);) {
         if (line.rfind(key, 0) == 0) {

@@ -21,13 +21,13 @@ assert.equal(reader.getPassword(), password);
 assert.deepEqual(reader.getTableNames().sort(), ['TB112', 'TBZ300']);
 
 const tang = reader.getTable('TBZ300');
-assert.deepEqual(tang.getColumnNames(), ['ID', 'TITLE', 'AUTHOR', 'DYNASTY', 'CONTENT']);
+assert.deepEqual(tang.getColumnNames(), ['ID', 'TITLE', 'AUTHOR', 'DYNASTY', 'CONTENT', 'FAME']);
 const tangRows = tang.getData();
 assert.equal(tangRows.length, 313);
 assert.equal(tangRows[0].TITLE, '感遇·其一');
 
 const school = reader.getTable('TB112');
-assert.deepEqual(school.getColumnNames(), ['ID', 'SENWORDS', 'TITLE', 'AUTHOR', 'DYNASTY', 'CONTENT']);
+assert.deepEqual(school.getColumnNames(), ['ID', 'SENWORDS', 'TITLE', 'AUTHOR', 'DYNASTY', 'CONTENT', 'FAME']);
 const rows = school.getData();
 assert.deepEqual(rows.map((r) => r.ID), Array.from({ length: 342 }, (_, i) => i + 1));
 const quiet = rows.find((r) => r.TITLE === '静夜思');

@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { loadCorpus, defaultPoetryDir } from './corpus.mjs';
+import { addFameColumn, computeFame, loadRanks } from './fame.mjs';
 import { readFortunes } from './fortunes.mjs';
 import { buildCurriculum, indexCorpus, readCurriculum, readHandKept } from './curriculum.mjs';
 import { nonGbkChars, toGbkForm } from './gbk.mjs';
@@ -111,10 +112,12 @@ function main() {
     report: (e, from, lines, sw) => report.push(`${e.id}\t${e.title}\t${e.author}\t${sw}\t${from}\t${lines.join('')}`),
   });
 
-  const password = readIniValue(path.join(src, 'app', 'feihualing.ini'), 'Database', 'DatabasePassword');
-  if (!password) throw new Error('app/feihualing.ini has no DatabasePassword');
+  const password = readIniValue(path.join(src, 'app', 'feihualing.ini.in'), 'Database', 'DatabasePassword');
+  if (!password) throw new Error('app/feihualing.ini.in has no DatabasePassword');
 
   const db = { tables: [tang300Table(tang300), curriculumTable(rows)] };
+  const fame = computeFame(loadRanks({ cacheDir: opts['cache-dir'], poetryDir: opts['poetry-dir'], log }));
+  for (const t of db.tables) addFameColumn(t, fame, corpus);
   writeFileAtomic(opts.out, JSON.stringify(db) + '\n', 0o644);
   writeFileAtomic(opts['password-out'], password + '\n', 0o600);
   if (opts.report) writeFileAtomic(opts.report, report.join('\n') + '\n', 0o644);

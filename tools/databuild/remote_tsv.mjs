@@ -1,21 +1,22 @@
 #!/usr/bin/env node
-// Writes the poems of the remote table TB100 (全唐诗 and 全宋诗, simplified) as PostgreSQL COPY
-// text: TITLE, AUTHOR, DYNASTY, CONTENT, one poem a line.
+// Writes the poems of the remote table TB100 (the rows of poems.sqlite: every collection,
+// simplified, with FAME) as PostgreSQL COPY text: TITLE, AUTHOR, DYNASTY, CONTENT, FAME, one
+// poem a line.
 //
-//   node remote_tsv.mjs --cache-dir DIR --out FILE [--rows N] [--poetry-dir DIR]
-// Prints the number of rows written.
+//   node remote_tsv.mjs --cache-dir DIR --out FILE [--rows N] [--poetry-dir DIR] [--famous db21.json]
+// Prints the number of rows written. --famous: as for poems_sqlite.mjs.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { defaultPoetryDir, loadCorpus } from './corpus.mjs';
-import { tidyCorpusLine } from './text_rules.mjs';
+import { defaultPoetryDir } from './corpus.mjs';
+import { prepareTb100, tb100Rows } from './corpus_db.mjs';
 
 // COPY's text format: backslash, tab and line ends are written as escapes.
 export function copyField(s) {
   return s.replace(/\\/g, '\\\\').replace(/\t/g, '\\t').replace(/\n/g, '\\n').replace(/\r/g, '\\r');
 }
 
-// Every n-th poem so that a sample still spans both dynasties; all of them without a limit.
+// Every n-th poem so that a sample still spans every collection; all of them without a limit.
 export function sample(items, rows) {
   if (rows === null || rows >= items.length) return items;
   const out = [];
@@ -24,13 +25,7 @@ export function sample(items, rows) {
 }
 
 export function remoteRows(poems) {
-  const rows = [];
-  for (const p of poems) {
-    const lines = p.lines.map(tidyCorpusLine).filter((l) => l !== '');
-    if (lines.length === 0) continue;
-    rows.push([p.title, p.author, p.dynasty, lines.join('\r\n')]);
-  }
-  return rows;
+  return tb100Rows(poems).rows.map((r) => [r.title, r.author, r.dynasty, r.content]);
 }
 
 function main() {
@@ -48,13 +43,14 @@ function main() {
     if (!Number.isInteger(rows) || rows < 1) throw new Error(`--rows must be a positive whole number, not "${opts.rows}"`);
   }
   const log = (m) => process.stderr.write(`remote-db: ${m}\n`);
-  const poems = loadCorpus({
+  const famous = opts.famous && fs.existsSync(opts.famous) ? opts.famous : null;
+  const prepared = prepareTb100({
     cacheDir: opts['cache-dir'],
     poetryDir: opts['poetry-dir'] ?? defaultPoetryDir,
-    only: ['tang', 'song'],
+    famousFile: famous,
     log,
   });
-  const chosen = sample(remoteRows(poems), rows);
+  const chosen = sample(prepared.rows, rows).map((r) => [r.title, r.author, r.dynasty, r.content, String(r.fame)]);
   fs.mkdirSync(path.dirname(path.resolve(opts.out)), { recursive: true });
   const tmp = `${opts.out}.${process.pid}.tmp`;
   const fd = fs.openSync(tmp, 'w', 0o600);

@@ -1,0 +1,109 @@
+// The built poems.sqlite (其他诗词), read with the sqlite3 command: its collections, staples found
+// by their lines, every text with a code page 936 form, and FAME (the floor of the poems a
+// learner meets, the order of well-known and obscure poems).
+//   node poems_sqlite_check.mjs POEMS.sqlite DB21.mdb SETTINGS.ini
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { nonGbkChars } from '../../tools/databuild/gbk.mjs';
+import { readIniValue } from '../../tools/databuild/ini.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [dbFile, db21File, iniFile] = process.argv.slice(2);
+if (!fs.existsSync(dbFile)) {
+  console.log(`skipped: ${dbFile} was not built`);
+  process.exit(0);
+}
+
+const US = '\x1f';
+const RS = '\x1e';
+function query(sql) {
+  const out = execFileSync('sqlite3', ['-readonly', '-separator', US, '-newline', RS, dbFile, sql], {
+    encoding: 'utf8',
+    maxBuffer: 1 << 30,
+  });
+  return out.split(RS).filter((r) => r !== '').map((r) => r.split(US));
+}
+
+const columns = query('PRAGMA table_info(TB100)').map((r) => r[1]);
+assert.deepEqual(columns, ['TITLE', 'AUTHOR', 'DYNASTY', 'CONTENT', 'FAME']);
+
+// Rows per dynasty: 唐 全唐诗; 宋 全宋诗 and 全宋词; 五代 花间集 and 南唐二主词; 元 元曲;
+// 先秦 诗经 and 楚辞; 汉 曹操; 清 纳兰性德. A few poems of the large corpora are left out for
+// characters code page 936 lacks.
+const perDynasty = new Map(query('SELECT DYNASTY, COUNT(*) FROM TB100 GROUP BY DYNASTY').map(([d, n]) => [d, Number(n)]));
+const expected = [
+  ['唐', 55000, 57603],
+  ['宋', 265000, 275275],
+  ['五代', 492, 492],
+  ['元', 10914, 10914],
+  ['先秦', 370, 370],
+  ['汉', 26, 26],
+  ['清', 258, 258],
+];
+for (const [dynasty, min, max] of expected) {
+  const n = perDynasty.get(dynasty) ?? 0;
+  assert.ok(n >= min && n <= max, `${dynasty}: ${n} rows, expected ${min}..${max}`);
+}
+assert.deepEqual([...perDynasty.keys()].sort(), expected.map((e) => e[0]).sort());
+
+// Staples, found by a sentence the game must be able to cut out: exactly that sentence between
+// clause marks (or the start and end of the text).
+const staples = [
+  { title: '静夜思', author: '李白', dynasty: '唐', sentence: '疑是地上霜' },
+  { title: '游山西村', author: '陆游', dynasty: '宋', sentence: '山重水复疑无路' },
+  { title: '水调歌头', author: '苏轼', dynasty: '宋', sentence: '明月几时有' },
+  { title: '木兰', author: '纳兰性德', dynasty: '清', sentence: '人生若只如初见' },
+  { title: '登鹳雀楼', author: '王之涣', dynasty: '唐', sentence: '更上一层楼' },
+  { title: '关雎', author: '', dynasty: '先秦', sentence: '窈窕淑女' },
+];
+for (const s of staples) {
+  const rows = query(
+    `SELECT TITLE, AUTHOR, DYNASTY, CONTENT FROM TB100 WHERE CONTENT LIKE '%${s.sentence}%' AND TITLE LIKE '${s.title}%'`);
+  const hit = rows.find(([, author, dynasty, content]) =>
+    (s.author === '' || author === s.author) && dynasty === s.dynasty &&
+    new RegExp(`(^|[，。？！；：、\\n])${s.sentence}[，。？！；：、\\r]`).test(content));
+  assert.ok(hit, `${s.title} (${s.author}) with ${s.sentence}: ${JSON.stringify(rows)}`);
+  assert.match(hit[3], /。\r\n[^\r\n]/, `${s.title}: lines joined by CR LF`);
+}
+
+// Nothing turns into "?" on the way into code page 936.
+let checked = 0;
+for (const row of query('SELECT TITLE, AUTHOR, DYNASTY, CONTENT FROM TB100')) {
+  const bad = nonGbkChars(row.join(''));
+  assert.deepEqual(bad, [], `${row[0]} (${row[1]}) has characters without a code page 936 form`);
+  assert.ok(row[3].length > 0, `${row[0]} has no text`);
+  checked++;
+}
+assert.equal(checked, [...perDynasty.values()].reduce((a, b) => a + b, 0));
+
+// FAME: the well-known poem of an author and title above the obscure ones.
+const fame = (where) => Number(query(`SELECT MAX(FAME) FROM TB100 WHERE ${where}`)[0][0]);
+const pairs = [
+  ["AUTHOR = '李白' AND TITLE = '静夜思'", "AUTHOR = '李白' AND TITLE = '白田马上闻莺'"],
+  ["AUTHOR = '王之涣' AND TITLE = '登鹳雀楼'", "AUTHOR = '畅当' AND TITLE = '登鹳雀楼'"],
+  ["AUTHOR = '苏轼' AND CONTENT LIKE '明月几时有%'", "AUTHOR = '苏轼' AND TITLE = '答王巩'"],
+];
+for (const [known, obscure] of pairs) {
+  assert.ok(fame(known) > fame(obscure), `${known} (${fame(known)}) above ${obscure} (${fame(obscure)})`);
+}
+
+// The floor: the famous poems of db21.mdb reach the top tenth of the ranked poems, in db21.mdb
+// and where they appear in TB100. The tenth is taken of the counts, a few of whose poems TB100
+// leaves out, and the famous poems lifted to it add to the share: hence 11%.
+const ranked = query('SELECT FAME FROM TB100 WHERE FAME > 0').map((r) => Number(r[0])).sort((a, b) => b - a);
+const tenth = ranked[Math.floor(ranked.length * 0.11)];
+const { default: MDBReader } = await import(path.join(here, '../../tools/npm/node_modules/mdb-reader/lib/node/index.js'));
+const reader = new MDBReader(fs.readFileSync(db21File), { password: readIniValue(iniFile, 'Database', 'DatabasePassword') });
+for (const table of ['TBZ300', 'TB112']) {
+  for (const r of reader.getTable(table).getData()) {
+    assert.ok(r.FAME >= tenth, `${table} ${r.TITLE} (${r.AUTHOR}): FAME ${r.FAME} below the top tenth ${tenth}`);
+  }
+}
+for (const where of ["CONTENT LIKE '%疑是地上霜%' AND AUTHOR = '李白'", "CONTENT LIKE '%山重水复疑无路%'",
+  "CONTENT LIKE '千山鸟飞绝%'", "CONTENT LIKE '%春眠不觉晓%' AND AUTHOR = '孟浩然'"]) {
+  assert.ok(fame(where) >= tenth, `${where}: FAME ${fame(where)} below the top tenth ${tenth}`);
+}
+console.log(`poems.sqlite: ${checked} poems in code page 936, ${[...perDynasty].map(([d, n]) => `${d} ${n}`).join(', ')}`);

@@ -1,0 +1,108 @@
+// Loading 其他诗词 from an SQLite file through the SQLite ODBC driver, with the connection string
+// the build writes into the shipped settings file, pointed at a file of the test's own.
+#include "store/text_cp936.h"
+#include "tests/loader/loader_fixture.h"
+
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The shipped RemoteConnectionString, with the path of the built poems.sqlite replaced.
+std::string ShippedStringFor(const std::string& path) {
+    const std::filesystem::path bin(FHL_BIN_DIR);
+    std::ifstream ini(bin / "feihualing.ini");
+    const std::string key = "RemoteConnectionString=";
+    const std::string built = (bin / "poems.sqlite").string();
+    for (std::string line; std::getline(ini, line);) {
+        if (line.rfind(key, 0) == 0) {
+            std::string value = line.substr(key.size());
+            const size_t at = value.find(built);
+            if (at == std::string::npos) {
+                return "";
+            }
+            return value.replace(at, built.size(), path);
+        }
+    }
+    return "";
+}
+
+class EmbeddedLoad : public TLoaderTest {
+  protected:
+    void SetUp() override {
+        TLoaderTest::SetUp();
+        if (std::string(FHL_SQLITE3).empty()) {
+            GTEST_SKIP() << "the sqlite3 command is not installed (scripts/setup installs it)";
+        }
+        path = dir.filePath("poems.sqlite").toStdString();
+        const std::string conn = ShippedStringFor(path);
+        ASSERT_NE(conn, "") << "the shipped feihualing.ini names no poems.sqlite in "
+                            << FHL_BIN_DIR;
+        SetRemoteConnectionString(conn);
+        w->FSourceIndex = 4;
+    }
+
+    void MakeDb(const std::string& sql) {
+        QProcess p;
+        p.start(FHL_SQLITE3, {QString::fromStdString(path)});
+        ASSERT_TRUE(p.waitForStarted());
+        p.write(QByteArray::fromStdString(sql));
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished());
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> out;
+        for (const auto& b : boxes) {
+            out.push_back(AnsiToUtf8(b.Call.Text));
+        }
+        return out;
+    }
+
+    std::string path;
+};
+
+TEST_F(EmbeddedLoad, LoadsChineseTextNullsAndColumnsInAnyOrderAndCase) {
+    MakeDb("CREATE TABLE TB100 (content TEXT, Fame INTEGER, Title TEXT, author TEXT, dynasty "
+           "TEXT);\n"
+           "INSERT INTO TB100 VALUES "
+           "('床前明月光，疑是地上霜。' || char(13,10) || '举头望明月，低头思故乡。', 9540, "
+           "'静夜思', '李白', ' 唐 '),"
+           "('无题，春眠不觉晓处处闻啼鸟。', 1, 'x', 'y', 'z'),"
+           "('明月几时有？把酒问青天。', NULL, NULL, '苏轼', NULL);\n");
+    w->LoadPoems();
+    ASSERT_EQ(w->FPoemCount, 2);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"静夜思", "其他诗词2"}));
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Author), "李白");
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Dynasty), "唐");
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Content),
+              "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。");
+    EXPECT_EQ(AnsiToUtf8(w->FPoems[1].Author), "苏轼");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"连接成功，你现在可以开始了......"}));
+    EXPECT_EQ(w->FProgressBar, nullptr);
+}
+
+TEST_F(EmbeddedLoad, AnEmptyTableShowsTheNoPoemsBox) {
+    MakeDb("CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT, FAME "
+           "INTEGER);\n");
+    w->LoadPoems();
+    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"连接成功，你现在可以开始了......",
+                                                    "远程数据库TB100表中没有适用诗句！"}));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].Call.Icon, TMsgIcon::Warning);
+    EXPECT_FALSE(boxes[1].ProgressShown);
+}
+
+TEST_F(EmbeddedLoad, AMissingFileFailsToConnectAndIsNotCreated) {
+    w->LoadPoems();
+    EXPECT_EQ(w->FPoemCount, 0);
+    ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"远程数据库连接不成功，请检查网络后再试。"}));
+    EXPECT_EQ(boxes[0].Call.Icon, TMsgIcon::Error);
+    EXPECT_EQ(w->FProgressBar, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
