@@ -165,6 +165,36 @@ std::u16string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char16_t* w
     return out + what;
 }
 
+// SQLite opens any file without reading it, so a damaged file, or an empty one (which SQLite
+// takes for a new database), would fail only at the first statement, after the connection
+// was reported as made. Reading the schema now makes such a file fail to connect.
+void CheckSqliteFile(SQLHDBC dbc, const TSecretScrubber& scrubber) {
+    SQLCHAR name[64] = {};
+    SQLSMALLINT length = 0;
+    if (!Ok(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length)) ||
+        std::string(reinterpret_cast<const char*>(name)) != "SQLite") {
+        return;
+    }
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
+        throw TDbError(scrubber.Clean(Diagnostics(SQL_HANDLE_DBC, dbc, u"Unable to connect")));
+    }
+    std::string sql = "SELECT COUNT(*) FROM sqlite_master";
+    SQLBIGINT tables = 0;
+    SQLLEN indicator = 0;
+    const bool read = Ok(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS)) &&
+                      Ok(SQLFetch(st)) &&
+                      Ok(SQLGetData(st, 1, SQL_C_SBIGINT, &tables, 0, &indicator));
+    const std::u16string why = read ? u"" : Diagnostics(SQL_HANDLE_STMT, st, u"Unable to connect");
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    if (!read) {
+        throw TDbError(scrubber.Clean(why));
+    }
+    if (tables == 0) {
+        throw TDbError("Unable to connect: the SQLite database file holds no table.");
+    }
+}
+
 // The handles of one connection; statements keep it alive while they are open.
 struct TOdbcHandles {
     SQLHENV Env = SQL_NULL_HENV;
@@ -419,6 +449,7 @@ class TOdbcProvider : public TDbProvider {
                 FScrubber.Clean(Diagnostics(SQL_HANDLE_DBC, h.Dbc, u"Unable to connect")));
         }
         h.Connected = true;
+        CheckSqliteFile(h.Dbc, FScrubber);
         SQLUINTEGER getData = 0;
         if (Ok(SQLGetInfo(h.Dbc, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr))) {
             h.GetDataBound = (getData & SQL_GD_BOUND) != 0;
@@ -426,8 +457,7 @@ class TOdbcProvider : public TDbProvider {
         }
         // Completing a long value in a block needs positioning on its row.
         SQLUINTEGER positioning = 0;
-        if (!Ok(SQLGetInfo(h.Dbc, SQL_POS_OPERATIONS, &positioning, sizeof positioning,
-                           nullptr)) ||
+        if (!Ok(SQLGetInfo(h.Dbc, SQL_POS_OPERATIONS, &positioning, sizeof positioning, nullptr)) ||
             (positioning & SQL_POS_POSITION) == 0) {
             h.GetDataBlock = false;
         }

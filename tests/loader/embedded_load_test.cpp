@@ -96,6 +96,32 @@ TEST_F(EmbeddedLoad, AnEmptyTableShowsTheNoPoemsBox) {
     EXPECT_FALSE(boxes[1].ProgressShown);
 }
 
+// Files that are no poem database: SQLite would open them and fail only at the first
+// statement; they end in the connection box instead, and stay as they were.
+class EmbeddedLoadDamaged
+    : public EmbeddedLoad,
+      public testing::WithParamInterface<std::pair<const char*, std::string>> {};
+
+TEST_P(EmbeddedLoadDamaged, FailsToConnect) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << GetParam().second;
+    }
+    w->LoadPoems();
+    EXPECT_EQ(w->FPoemCount, 0);
+    ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"远程数据库连接不成功，请检查网络后再试。"}));
+    EXPECT_EQ(w->FProgressBar, nullptr);
+    EXPECT_EQ(std::filesystem::file_size(path), GetParam().second.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EmbeddedLoadDamaged,
+    testing::Values(std::pair<const char*, std::string>{"Empty", ""},
+                    std::pair<const char*, std::string>{"Text", std::string(5000, 'x')},
+                    std::pair<const char*, std::string>{
+                        "TruncatedHeader", std::string("SQLite format 3\0\x10\0", 19)}),
+    [](const auto& p) { return std::string(p.param.first); });
+
 TEST_F(EmbeddedLoad, AMissingFileFailsToConnectAndIsNotCreated) {
     w->LoadPoems();
     EXPECT_EQ(w->FPoemCount, 0);
