@@ -2,6 +2,7 @@
 // Each method is defined in the folder of the area that owns it (see the layout in README).
 #pragma once
 
+#include "game/game_options.h"
 #include "game/used_sentences.h"
 #include "store/poem_index.h"
 #include "store/poem_record.h"
@@ -18,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QScrollArea;
+class TTurnTimer;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -56,6 +58,8 @@ public:
     void SetPoemPanelVisible(bool Value);
     void TogglePoemPanel();
     void PoemToggleClick(QObject* Sender);
+    // Sets apart, in the poem shown, the characters that made the sentence fit (an option).
+    void MarkShownSentence(const std::string& Sentence);
 
     // Loading (store/loader.cpp).
     void LoadPoems();
@@ -101,6 +105,11 @@ public:
     std::unique_ptr<TUsedSentences> FUsedSentences;
     std::unique_ptr<QImage> FBackground;
     bool FPoemPanelVisible = false;
+
+    // Options beyond the described game (all at their defaults until the user changes them).
+    TGameOptions FOptions;
+    // The countdown of the player's turn; made, owned by the window, when turns are timed.
+    TTurnTimer* FTurnTimer = nullptr;
 
     // True while a load runs; user input to the window is held off meanwhile.
     bool FLoading = false;

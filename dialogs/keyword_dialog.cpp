@@ -7,8 +7,31 @@
 #include "dialogs/keyword_edit.h"
 #include "dialogs/keyword_limit.h"
 
+#include "game/traditional_input.h"
+#include "game/window_helpers.h"
+
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+// The keyword as typed, or its simplified form when traditional input is on and the typed
+// character occurs in no sentence of the poems (風 gives 风; 乾, found in 乾坤, stays).
+std::string KeywordForm(TfrmMain& w, const QString& typed) {
+    const std::string asTyped = TrimBytes(QStringToAnsi(typed));
+    if (!w.FOptions.TraditionalInput || asTyped.empty()) {
+        return asTyped;
+    }
+    const QByteArray utf8 = typed.toUtf8();
+    const std::string simplified = TrimBytes(Utf8ToAnsi(
+        SimplifiedUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())))));
+    EnsurePoemIndex(w);
+    return PreferredKeywordForm(asTyped, simplified, [&w](const std::string& keyword) {
+        return !w.FPoemIndex.SentencesWithChar(keyword).empty();
+    });
+}
+
+} // namespace
 
 void TfrmMain::AskKeyword() {
     {
@@ -32,7 +55,7 @@ void TfrmMain::AskKeyword() {
 
         AddDialogButtons(*dialog, "开始", 90, 190, 115);
         if (RunSetupDialog(*dialog)) {
-            const std::string keyword = TrimBytes(QStringToAnsi(edit->text()));
+            const std::string keyword = KeywordForm(*this, edit->text());
             if (keyword.empty()) {
                 ShowMessageBox(Ansi("请输入关键字！"), Ansi(kAppTitleUtf8), TMsgIcon::None);
                 return;

@@ -40,6 +40,7 @@ void TfrmMain::StartGame() {
         EnsurePoemIndex(*this);
         used.ReplyPool().Prepare(FPoemIndex, CurrentRule(*this), used);
     }
+    StartTurnTimer(*this);
 }
 
 void TfrmMain::GiveUp() {
@@ -47,6 +48,7 @@ void TfrmMain::GiveUp() {
         return;
     }
     FPlaying = false;
+    StopTurnTimer(*this);
     SetEnabledIfBuilt(FInputEdit, false);
     SetEnabledIfBuilt(FSubmitButton, false);
     SetEnabledIfBuilt(FGiveUpButton, false);

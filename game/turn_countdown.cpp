@@ -23,10 +23,14 @@ void TTurnCountdown::Stop() {
 }
 
 void TTurnCountdown::Pause() {
+    PauseAt(FClock());
+}
+
+void TTurnCountdown::PauseAt(int64_t at) {
     if (!FRunning || FPaused) {
         return;
     }
-    FLeftAtPause = RemainingMs();
+    FLeftAtPause = std::max<int64_t>(0, FDeadline - std::min(at, FClock()));
     FPaused = true;
 }
 

@@ -17,7 +17,10 @@ class TTurnCountdown {
     void Stop();
     // Time does not run while paused (a dialog is open); Resume carries on where it stood.
     void Pause();
+    // Paused as from an earlier moment of the clock: the time since then is given back.
+    void PauseAt(int64_t at);
     void Resume();
+    int64_t Now() const { return FClock(); }
 
     bool Running() const { return FRunning; }
     bool Paused() const { return FPaused; }

@@ -1,20 +1,58 @@
 // One turn: scoring, history and the computer's reply.
 #include "app/uMain.h"
+#include "game/fitting_chars.h"
 #include "game/game_texts.h"
+#include "game/keyword_marks.h"
 #include "game/random_index.h"
 #include "game/reply_pool.h"
+#include "game/traditional_input.h"
 #include "game/window_helpers.h"
 #include "store/lookups.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+namespace {
+
+// The line as the checks take it: trimmed, and in simplified form where the line as typed
+// would not do and traditional input is on.
+std::string AnswerForm(TfrmMain& w, const QString& typed) {
+    const std::string asTyped = TrimBytes(QStringToAnsi(typed));
+    if (!w.FOptions.TraditionalInput) {
+        return asTyped;
+    }
+    const QByteArray utf8 = typed.toUtf8();
+    const std::string simplified = TrimBytes(Utf8ToAnsi(
+        SimplifiedUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())))));
+    EnsurePoemIndex(w);
+    const TRule rule = CurrentRule(w);
+    return PreferredAnswerForm(asTyped, simplified, [&](const std::string& form) {
+        return CheckAnswerRules(form, rule, w.FUsedSentences.get(), w.FPoems, w.FPoemCount,
+                                &w.FPoemIndex);
+    });
+}
+
+// Marks the fitting characters of the sentence on the history line just written.
+void MarkSpeakerLine(TfrmMain& w, const std::string& speaker, const std::string& sentence) {
+    if (!w.FOptions.HighlightKeyword) {
+        return;
+    }
+    const std::string prefix = speaker + ": ";
+    const auto offset = static_cast<int>(AnsiToWide(prefix).size());
+    MarkLastHistoryLine(w.FHistoryMemo,
+                        FittingRanges(sentence, FittingChars(sentence, CurrentRule(w)), offset),
+                        [&w] { return w.FOptions.HighlightKeyword; });
+}
+
+} // namespace
+
 void TfrmMain::SubmitAnswer() {
     if (!FPlaying || FInputEdit == nullptr) {
         return;
     }
-    const std::string sentence = TrimBytes(QStringToAnsi(FInputEdit->text()));
+    const QString typed = FInputEdit->text();
     FInputEdit->clear();
+    const std::string sentence = AnswerForm(*this, typed);
     if (!CheckAnswer(sentence)) {
         return;
     }
@@ -32,7 +70,10 @@ void TfrmMain::SubmitAnswer() {
              FindPoemAuthor(sentence, FPoems, FPoemCount, &FPoemIndex),
              FindPoemDynasty(sentence, FPoems, FPoemCount, &FPoemIndex));
 
+    MarkShownSentence(sentence);
+
     if (!FVersusComputer) {
+        StartTurnTimer(*this);
         FocusInputIfPossible(FInputEdit);
         return;
     }
@@ -48,9 +89,11 @@ void TfrmMain::SubmitAnswer() {
         SetCaption(FScoreLabel, VersusScoreText(FUserScore, FComputerScore));
         SetCaption(FRoundLabel, RoundText(FRound));
         SetCaption(FMessageLabel, ComputerRepliedText());
+        StartTurnTimer(*this);
     } else {
         SetCaption(FMessageLabel, ComputerOutText());
         FPlaying = false;
+        StopTurnTimer(*this);
         SetEnabledIfBuilt(FInputEdit, false);
         SetEnabledIfBuilt(FSubmitButton, false);
         SetEnabledIfBuilt(FGiveUpButton, false);
@@ -90,8 +133,13 @@ void TfrmMain::AddHistoryEntry(const std::string& Speaker, const std::string& Se
     if (FHistoryMemo == nullptr) {
         return;
     }
+    bool first = true;
     for (const std::string& line : HistoryLines(Speaker, Sentence, Reference)) {
         FHistoryMemo->appendPlainText(AnsiToQString(line));
+        if (first) {
+            MarkSpeakerLine(*this, Speaker, Sentence);
+            first = false;
+        }
     }
     QScrollBar* bar = FHistoryMemo->verticalScrollBar();
     bar->setValue(bar->maximum());

@@ -5,6 +5,7 @@
 #include "app/qtext.h"
 #include "app/uMain.h"
 #include "game/sentence_tests.h"
+#include "game/turn_timer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -46,4 +47,21 @@ inline TUsedSentences& EnsureUsedSentences(TfrmMain& w) {
         w.FUsedSentences = std::make_unique<TUsedSentences>();
     }
     return *w.FUsedSentences;
+}
+
+// The player's turn starts: its countdown runs when turns are timed.
+inline void StartTurnTimer(TfrmMain& w) {
+    if (w.FTurnTimer == nullptr) {
+        if (w.FOptions.TurnTimeLimitSeconds <= 0) {
+            return;
+        }
+        w.FTurnTimer = new TTurnTimer(w, TurnClock());
+    }
+    w.FTurnTimer->StartTurn();
+}
+
+inline void StopTurnTimer(TfrmMain& w) {
+    if (w.FTurnTimer != nullptr) {
+        w.FTurnTimer->Stop();
+    }
 }

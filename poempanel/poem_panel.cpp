@@ -6,6 +6,8 @@
 #include "app/qtext.h"
 #include "app/widgets/colors.h"
 #include "app/widgets/make.h"
+#include "game/window_helpers.h"
+#include "poempanel/poem_marks.h"
 #include "poempanel/poem_text.h"
 
 #include <QScrollArea>
@@ -112,4 +114,15 @@ void TfrmMain::TogglePoemPanel() {
 
 void TfrmMain::PoemToggleClick(QObject* /*Sender*/) {
     TogglePoemPanel();
+}
+
+void TfrmMain::MarkShownSentence(const std::string& Sentence) {
+    if (FPoemTextLabel == nullptr) {
+        return;
+    }
+    if (FOptions.HighlightKeyword) {
+        MarkPoemSentence(FPoemTextLabel, Sentence, CurrentRule(*this));
+    } else {
+        ClearPoemMarks(FPoemTextLabel);
+    }
 }

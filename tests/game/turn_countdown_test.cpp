@@ -41,6 +41,12 @@ TEST_F(TurnCountdownTest, PauseHoldsTheTimeLeft) {
     EXPECT_EQ(countdown.SecondsLeft(), 20);
     now += 5'000;
     EXPECT_EQ(countdown.SecondsLeft(), 15);
+    // Noticed late: paused as from when the dialog opened.
+    now += 4'000;
+    countdown.PauseAt(now - 4'000);
+    EXPECT_EQ(countdown.SecondsLeft(), 15);
+    countdown.Resume();
+    EXPECT_EQ(countdown.SecondsLeft(), 15);
 }
 
 TEST_F(TurnCountdownTest, StartBeginsAFreshTurnAndZeroOrStopEndsIt) {
