@@ -42,7 +42,7 @@ TTurnTimer::TTurnTimer(TfrmMain& window, TTurnCountdown::TClock clock)
 }
 
 void TTurnTimer::StartTurn() {
-    const int32_t limit = FWindow.FOptions.TurnTimeLimitSeconds;
+    const int32_t limit = OptionsInForce(FWindow).TurnTimeLimitSeconds;
     if (limit <= 0 || !FWindow.FPlaying) {
         Stop();
         return;

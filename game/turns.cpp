@@ -18,7 +18,7 @@ namespace {
 // would not do and traditional input is on.
 std::string AnswerForm(TfrmMain& w, const QString& typed) {
     const std::string asTyped = TrimBytes(QStringToAnsi(typed));
-    if (!w.FOptions.TraditionalInput) {
+    if (!OptionsInForce(w).TraditionalInput) {
         return asTyped;
     }
     const QByteArray utf8 = typed.toUtf8();
@@ -34,14 +34,14 @@ std::string AnswerForm(TfrmMain& w, const QString& typed) {
 
 // Marks the fitting characters of the sentence on the history line just written.
 void MarkSpeakerLine(TfrmMain& w, const std::string& speaker, const std::string& sentence) {
-    if (!w.FOptions.HighlightKeyword) {
+    if (!OptionsInForce(w).HighlightKeyword) {
         return;
     }
     const std::string prefix = speaker + ": ";
     const auto offset = static_cast<int>(AnsiToWide(prefix).size());
     MarkLastHistoryLine(w.FHistoryMemo,
                         FittingRanges(sentence, FittingChars(sentence, CurrentRule(w)), offset),
-                        [&w] { return w.FOptions.HighlightKeyword; });
+                        [&w] { return OptionsInForce(w).HighlightKeyword; });
 }
 
 } // namespace

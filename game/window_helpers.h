@@ -30,6 +30,11 @@ inline void FocusInputIfPossible(QLineEdit* edit) {
     }
 }
 
+// The options the running game plays by; every game rule reads them through here.
+inline const TGameOptions& OptionsInForce(const TfrmMain& w) {
+    return w.FOptions;
+}
+
 inline TRule CurrentRule(const TfrmMain& w) {
     return TRule{w.FKeywordMode, w.FKeyword, w.FTheme};
 }
@@ -52,7 +57,7 @@ inline TUsedSentences& EnsureUsedSentences(TfrmMain& w) {
 // The player's turn starts: its countdown runs when turns are timed.
 inline void StartTurnTimer(TfrmMain& w) {
     if (w.FTurnTimer == nullptr) {
-        if (w.FOptions.TurnTimeLimitSeconds <= 0) {
+        if (OptionsInForce(w).TurnTimeLimitSeconds <= 0) {
             return;
         }
         w.FTurnTimer = new TTurnTimer(w, TurnClock());

@@ -120,7 +120,7 @@ void TfrmMain::MarkShownSentence(const std::string& Sentence) {
     if (FPoemTextLabel == nullptr) {
         return;
     }
-    if (FOptions.HighlightKeyword) {
+    if (OptionsInForce(*this).HighlightKeyword) {
         MarkPoemSentence(FPoemTextLabel, Sentence, CurrentRule(*this));
     } else {
         ClearPoemMarks(FPoemTextLabel);
