@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "bench/load_bench.h"
 #include "bench/turn_bench.h"
+#include "config/paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     // The benchmark itself shows nothing; a child program may still use a real display.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TApplication app(argc, argv);
+    // The database, the settings and the program itself are found in the program's folder.
+    SetProgramDirOverride(FHL_BIN_DIR);
     RegisterTurnBenchmarks();
     RegisterLoadBenchmarks();
     benchmark::Initialize(&argc, argv);

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kMdbmake = std::string(FHL_BIN_DIR) + "/mdbmake";
+const std::string kMdbmake = FHL_MDBMAKE;
 
 const std::string kPoems = R"({"tables": [
   {"name": "TBZ300",

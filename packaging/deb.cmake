@@ -1,0 +1,36 @@
+# The Debian package, made by scripts/package (cpack -G DEB in a build configured for /usr).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME feihualing)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "feihualing developers")
+set(CPACK_PACKAGE_CONTACT "feihualing developers <feihualing@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "classical Chinese poetry game (飞花令)")
+# Whatever the build's own prefix: the install scripts then see /usr, so the settings file
+# names /usr/lib/feihualing/poems.sqlite.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FHL_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "classical Chinese poetry game (飞花令)
+Feihualing (飞花令) is a classical Chinese poetry game: players take turns
+reciting lines of verse that contain a given character or belong to a given
+theme. Practise alone or play against the computer, on the 300 Tang poems,
+the poems of the Chinese school curriculum, or the complete Tang and Song
+poetry.
+.
+A line scores when it fits the rule, has not been said in the game and occurs
+in the chosen poems; its whole poem is shown beside the game. The poems come
+with the package.")
+# Libraries found from the programs' links, and what is loaded by name: Qt's ODBC
+# plugin and the SQLite ODBC driver of the shipped poems.sqlite.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, libsqliteodbc")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-gkai00mp | fonts-arphic-ukai")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "odbc-postgresql, tdsodbc")
+
+include(CPack)

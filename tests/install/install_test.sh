@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the result:
+#  - the program folder lib/feihualing holds the program and its files, bin/feihualing links to
+#    it, and nothing installed is a test, tool, fuzz or benchmark program;
+#  - the installed settings file is readable by all and names the installed poems.sqlite;
+#  - the menu entry and the AppStream data pass their validators (where installed);
+#  - the installed game, started through bin/feihualing with nothing of the build tree around,
+#    shows its first dialog on the offscreen platform, and on a virtual X display (xvfb-run and
+#    xdotool) loads 唐诗三百首 from db21.mdb and 其他诗词 from poems.sqlite up to its mode dialog.
+#
+#   install_test.sh BUILD_DIR PROGRAM_BUILD_DIR
+#   install_test.sh --loads PREFIX        only the loads, on the display it is given
+set -euo pipefail
+
+fail() {
+  echo "install: FAILED: $*" >&2
+  exit 1
+}
+say() { echo "install: $*"; }
+
+work=$(mktemp -d /tmp/fhl-install.XXXXXX)
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A home of its own for the game: no user settings, no environment overrides.
+mkdir -p "$work/home"
+run_env=(env -u FEIHUALING_DATABASE_PASSWORD -u FEIHUALING_REMOTE_CONNECTION_STRING
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home")
+
+check_tree() { # BUILD_DIR PROGRAM_BUILD_DIR
+  local build=$1 built=$2 f bad ini share desktop metainfo size
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
+    cat "$work/install.log"
+    fail "cmake --install failed"
+  }
+  [ -x "$program_dir/feihualing" ] || fail "no program in lib/feihualing"
+  [ -L "$prefix/bin/feihualing" ] || fail "bin/feihualing is not a link"
+  [ "$(readlink -f "$prefix/bin/feihualing")" = "$(readlink -f "$program_dir/feihualing")" ] ||
+    fail "bin/feihualing points at $(readlink "$prefix/bin/feihualing")"
+  for f in db21.mdb poems.sqlite feihualing-jet-reader; do
+    if [ -e "$built/$f" ] && [ ! -e "$program_dir/$f" ]; then
+      fail "$f is built beside the program but not installed"
+    fi
+  done
+
+  # Every executable file is one of the game's programs.
+  while IFS= read -r f; do
+    case "${f#"$prefix"/}" in
+      lib/feihualing/feihualing | lib/feihualing/feihualing-jet-reader) ;;
+      *) fail "an installed program that is not the game's: ${f#"$prefix"/}" ;;
+    esac
+  done < <(find "$prefix" -type f -perm /111)
+  bad=$(find "$prefix" \( -name 'test_*' -o -name 'fuzz_*' -o -name 'fhl_bench*' \
+    -o -name 'mdbmake*' -o -name '*.a' -o -name '*.h' \) -print)
+  [ -z "$bad" ] || fail "installed files of the tests or tools: $bad"
+
+  ini=$program_dir/feihualing.ini
+  [ -f "$ini" ] || fail "no settings file in the program folder"
+  [ "$(stat -c %a "$ini")" = 644 ] || fail "settings file mode $(stat -c %a "$ini"), not 644"
+  grep -q '^DatabasePassword=.' "$ini" || fail "the settings file has no database password"
+  if [ -e "$program_dir/poems.sqlite" ]; then
+    grep -q "^RemoteConnectionString=.*$program_dir/poems.sqlite" "$ini" ||
+      fail "the settings file does not name the installed poems.sqlite: $(grep RemoteConnectionString "$ini")"
+  fi
+
+  share=$prefix/share
+  desktop=$(find "$share/applications" -name '*.desktop' | head -n 1)
+  metainfo=$(find "$share/metainfo" -name '*.metainfo.xml' | head -n 1)
+  [ -n "$desktop" ] || fail "no desktop entry"
+  [ -n "$metainfo" ] || fail "no AppStream metainfo"
+  [ -f "$share/icons/hicolor/scalable/apps/feihualing.svg" ] || fail "no scalable icon"
+  for size in 16 32 48 64 128 256; do
+    [ -f "$share/icons/hicolor/${size}x${size}/apps/feihualing.png" ] || fail "no ${size}px icon"
+  done
+  [ -f "$share/man/man6/feihualing.6.gz" ] || fail "no manual page"
+  grep -q '^Exec=feihualing$' "$desktop" || fail "the desktop entry does not start feihualing"
+  if command -v desktop-file-validate >/dev/null; then
+    if desktop-file-validate "$desktop" | grep -v ': hint: ' | grep .; then
+      fail "desktop-file-validate"
+    fi
+  fi
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 || {
+      cat "$work/appstream.log"
+      fail "appstreamcli validate"
+    }
+  fi
+  say "the tree is complete and holds no test program"
+}
+
+check_first_dialog() {
+  local first
+  first=$(cd "$work" && "${run_env[@]}" FHL_EXIT_AT_FIRST_DIALOG=1 QT_QPA_PLATFORM=offscreen \
+    timeout 60 "$prefix/bin/feihualing" 2>"$work/offscreen.log" | head -n 1) || true
+  [[ "$first" == first-dialog* ]] || {
+    cat "$work/offscreen.log"
+    fail "the installed game did not show its first dialog (said: \"$first\")"
+  }
+  say "the installed game shows its first dialog"
+}
+
+# The first visible window with one of these titles (a|b), waiting up to $2 seconds: its id.
+window() {
+  local end=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$end" ]; do
+    if xdotool search --onlyvisible --name "^($1)\$" 2>/dev/null | head -n 1 | grep .; then
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+# Keys to a window, then waits (up to a minute) until it has closed.
+keys() {
+  local end=$((SECONDS + 60))
+  xdotool windowfocus --sync "$1" key --delay 80 "${@:2}"
+  while [ "$SECONDS" -lt "$end" ]; do
+    xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.2
+  done
+  fail "window $1 stays open"
+}
+
+# Starts the game, picks the source with the given keys in the source dialog, confirms the
+# boxes the load shows with these titles, and expects the mode dialog.
+load_source() { # NAME KEYS BOX_TITLES
+  local name=$1 to_source=$2 boxes=$3 id box
+  (cd "$work" && exec "${run_env[@]}" "$prefix/bin/feihualing") >"$work/game.log" 2>&1 &
+  game_pid=$!
+  id=$(window 选择诗词范围 30) || fail "$name: no source dialog"
+  # shellcheck disable=SC2086
+  keys "$id" $to_source Return
+  for box in $boxes; do
+    id=$(window "$box" 120) || fail "$name: no box \"$box\""
+    keys "$id" Return
+  done
+  # The mode dialog, or a box of the loader's that says what went wrong.
+  if ! window '选择游戏模式|错误|提示|连接失败' 120 >/dev/null || ! window 选择游戏模式 1 >/dev/null; then
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/  window: /' >&2
+    fail "$name: the installed game did not load its poems up to the mode dialog"
+  fi
+  kill "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  say "$name: loaded by the installed game"
+}
+
+check_loads() {
+  if [ -e "$program_dir/db21.mdb" ]; then
+    load_source 唐诗三百首 "" ""
+  fi
+  if [ -e "$program_dir/poems.sqlite" ]; then
+    # The fifth choice; a connection that works is announced in a box first.
+    load_source 其他诗词 "Down Down Down Down" 提示
+  fi
+}
+
+if [ "$1" = --loads ]; then
+  prefix=$2
+  program_dir=$prefix/lib/feihualing
+  check_loads
+  exit 0
+fi
+
+prefix=$work/prefix
+program_dir=$prefix/lib/feihualing
+check_tree "$1" "$2"
+check_first_dialog
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "install: xvfb-run or xdotool missing: the loads of the installed game are not checked"
+  exit 77
+fi
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --loads "$prefix"
