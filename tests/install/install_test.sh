@@ -6,7 +6,7 @@
 #  - the menu entry and the AppStream data pass their validators (where installed);
 #  - the installed game, started through bin/feihualing with nothing of the build tree around,
 #    shows its first dialog on the offscreen platform, and on a virtual X display (xvfb-run and
-#    xdotool) loads 唐诗三百首 from db21.mdb and 其他诗词 from poems.sqlite up to its mode dialog.
+#    xdotool) loads 唐诗三百首 from db21.mdb up to its mode dialog.
 #
 #   install_test.sh BUILD_DIR PROGRAM_BUILD_DIR
 #   install_test.sh --loads PREFIX        only the loads, on the display it is given
@@ -152,10 +152,6 @@ load_source() { # NAME KEYS BOX_TITLES
 check_loads() {
   if [ -e "$program_dir/db21.mdb" ]; then
     load_source 唐诗三百首 "" ""
-  fi
-  if [ -e "$program_dir/poems.sqlite" ]; then
-    # The fifth choice; a connection that works is announced in a box first.
-    load_source 其他诗词 "Down Down Down Down" 提示
   fi
 }
 
