@@ -6,6 +6,9 @@ import { clauseLengths, cleanCorpusLine, senWords, tidyCorpusLine } from '../../
 import { buildCurriculum, findInCorpus, indexCorpus } from '../../tools/databuild/curriculum.mjs';
 import { nonGbkChars, toGbkForm } from '../../tools/databuild/gbk.mjs';
 import { parseIniValue } from '../../tools/databuild/ini.mjs';
+import { diffHunks, mendByVote } from '../../tools/databuild/compare.mjs';
+import { standardForms, variantsIn } from '../../tools/databuild/text_rules.mjs';
+import { buildTang300, fixAuthor, fixTitle } from '../../tools/databuild/tang300.mjs';
 import { curriculumTable, tang300Table } from '../../tools/databuild/build_db.mjs';
 import { copyField, remoteRows, sample } from '../../tools/databuild/remote_tsv.mjs';
 
@@ -31,6 +34,56 @@ test('SENWORDS: 5 or 7 only when every clause has that length', () => {
   ];
   for (const [text, want] of cases) assert.equal(senWords(text), want, text);
   assert.deepEqual(clauseLengths('鹅，鹅，鹅，曲项向天歌。'), [1, 1, 1, 5]);
+});
+
+test('SENWORDS follows the form: a 词 or 曲 is 0, a line made long by 兮 is no 七言', () => {
+  const cases = [
+    ['一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回？', '词', 0],
+    ['一曲新词酒一杯，去年天气旧亭台。夕阳西下几时回？', '诗', 7],
+    ['枯藤老树昏鸦，小桥流水人家。', '曲', 0],
+    ['操吴戈兮被犀甲，车错毂兮短兵接。', '诗', 0],
+    ['大风起兮云飞扬，威加海内兮归故乡。', '诗', 0],
+    ['念此私自愧，尽日不能忘。', '诗', 5],
+    ['念此私自愧尽日不能忘。', '诗', 0],
+  ];
+  for (const [text, form, want] of cases) assert.equal(senWords(text, form), want, `${form}: ${text}`);
+});
+
+test('variant forms become the standard ones, words included', () => {
+  assert.equal(standardForms('翠帬红袖，彷佛若有光，峨嵋山月'), '翠裙红袖，仿佛若有光，峨眉山月');
+  assert.deepEqual(variantsIn('彷佛峨嵋'), ['彷佛', '峨嵋']);
+  assert.deepEqual(variantsIn(standardForms('彷佛峨嵋帬媿')), []);
+});
+
+test('character differences: replaced, dropped and added characters, marks ignored', () => {
+  assert.deepEqual(diffHunks('中原北望气如山', '中垢北望气如山'), [{ at: 1, ours: '原', theirs: '垢' }]);
+  assert.deepEqual(diffHunks('隔篱呼取尽余杯', '隔呼取尽余杯'), [{ at: 1, ours: '篱', theirs: '' }]);
+  assert.deepEqual(diffHunks('', '床'), [{ at: 0, ours: '', theirs: '床' }]);
+  assert.deepEqual(diffHunks('同', '同'), []);
+});
+
+test('a third witness settles a difference; without its support our reading stays', () => {
+  const ours = ['雨淋日灸野火燎，鬼物守护烦撝呵。'];
+  const second = ['雨淋日炙野火燎，鬼物守护烦㧑呵。'];
+  const witness = ['雨淋日炙野火燎，鬼物守护烦撝呵。'];
+  const { lines, taken } = mendByVote(ours, second, witness);
+  assert.deepEqual(lines, ['雨淋日炙野火燎，鬼物守护烦撝呵。']);
+  assert.equal(taken.length, 1);
+  assert.deepEqual(mendByVote(ours, second, ours).lines, ours);
+});
+
+test('唐诗三百首: names and titles mended, text from the edition, preface left out', () => {
+  assert.equal(fixAuthor('寒食', '韩翎'), '韩翃');
+  assert.equal(fixAuthor('已凉', '韩翎'), '韩偓');
+  assert.equal(fixAuthor('阙题', '刘脊虚'), '刘眘虚');
+  assert.equal(fixTitle('琵琶行・并序'), '琵琶行');
+  assert.equal(fixTitle('自河南经乱,关内阻饥,兄弟离散,各在一处.因望月有感'), '自河南经乱，关内阻饥，兄弟离散，各在一处。因望月有感');
+  const listed = [{ title: '燕歌行・并序', author: '高适',
+    lines: ['开元二十六年，客有从元戎出塞而还者，作燕歌行以示适。', '感征戍之事，因而和焉。', '', '汉家烟尘在东北，汉将辞家破残贼。', '男儿本自重横行，天子非常赐颜色。'] }];
+  const edition = [{ title: '燕歌行', part: '', author: '高适', lines: ['汉家烟尘在东北，汉将辞家破残贼。', '男儿本自重横行，天子非常赐颜色。'] }];
+  const [row] = buildTang300({ listed, edition });
+  assert.equal(row.title, '燕歌行');
+  assert.deepEqual(row.lines, edition[0].lines);
 });
 
 test('corpus lines lose editors notes and always end a clause', () => {

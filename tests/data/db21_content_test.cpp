@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -112,6 +113,51 @@ TEST_F(Db21Test, Tang300HoldsItsPoemsCleanly) {
     EXPECT_EQ(first->Title, "感遇·其一");
     EXPECT_EQ(first->Author, "张九龄");
     EXPECT_EQ(AnsiToUtf8(first->Content).rfind("兰叶春葳蕤，桂华秋皎洁。\r\n欣欣此生意", 0), 0u);
+}
+
+// Readings the 313 poems must hold: the list's misspelt poets mended, 戍 (garrison) never
+// written 戌, titles with Chinese marks only, prefaces kept out of the verse.
+struct TTang300Reading {
+    const char* Title;
+    const char* Author;
+    const char* Holds; // a piece of the text, or "" for none
+};
+
+TEST_F(Db21Test, Tang300ReadingsAndNames) {
+    const auto rows = Rows("SELECT * FROM TBZ300 WHERE 1=1");
+    const std::vector<TTang300Reading> cases = {
+        {"寒食", "韩翃", "春城无处不飞花"},     {"已凉", "韩偓", "已凉天气未寒时"},
+        {"古意呈补阙乔知之", "沈佺期", ""},     {"送李端", "卢纶", ""},
+        {"没蕃故人", "张籍", "前年戍月支"},     {"阙题", "刘眘虚", "道由白云尽"},
+        {"月夜忆舍弟", "杜甫", "戍鼓断人行"},   {"杂诗", "沈佺期", "闻道黄龙戍"},
+        {"琵琶行", "白居易", "浔阳江头夜送客"}, {"燕歌行", "高适", "汉家烟尘在东北"},
+        {"石鼓歌", "韩愈", "雨淋日炙野火燎"},
+    };
+    for (const TTang300Reading& c : cases) {
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {
+            return r.Title == c.Title && r.Author == c.Author;
+        });
+        ASSERT_NE(it, rows.end()) << c.Title << " by " << c.Author;
+        const std::string text = AnsiToUtf8(it->Content);
+        EXPECT_NE(text.find(c.Holds), std::string::npos) << c.Title << ": " << c.Holds;
+    }
+    for (const TRow& r : rows) {
+        const std::string text = AnsiToUtf8(r.Content);
+        EXPECT_EQ(text.find("戌"), std::string::npos) << r.Title;
+        EXPECT_EQ(r.Title.find_first_of(",.;"), std::string::npos) << r.Title;
+        EXPECT_EQ(r.Title.find("并序"), std::string::npos) << r.Title;
+        // A preface shows as a blank line or as lines that are no verse at all.
+        EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos) << r.Title;
+        EXPECT_EQ(text.find("一作"), std::string::npos) << r.Title << ": an editor's note";
+        for (const char* who : {"韩翎", "沈全期", "卢伦", "张藉", "刘脊虚"}) {
+            EXPECT_NE(r.Author, who) << r.Title;
+        }
+    }
+    // 琵琶行 begins with its verse; its preface would begin 元和十年.
+    const auto pipa =
+        std::find_if(rows.begin(), rows.end(), [](const TRow& r) { return r.Title == "琵琶行"; });
+    ASSERT_NE(pipa, rows.end());
+    EXPECT_EQ(AnsiToUtf8(pipa->Content).find("元和十年"), std::string::npos);
 }
 
 struct TLevelCase {

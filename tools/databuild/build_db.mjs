@@ -13,6 +13,7 @@ import { readFortunes } from './fortunes.mjs';
 import { buildCurriculum, indexCorpus, readCurriculum, readHandKept } from './curriculum.mjs';
 import { nonGbkChars, toGbkForm } from './gbk.mjs';
 import { readIniValue } from './ini.mjs';
+import { buildTang300, fixAuthor, fixTitle, readTang300Edition, readTang300Readings } from './tang300.mjs';
 
 const TANG300_COUNT = 313;
 const CRLF = '\r\n';
@@ -20,7 +21,7 @@ const CRLF = '\r\n';
 function parseArgs(argv) {
   const opts = {};
   for (let i = 0; i < argv.length; i++) {
-    const m = /^--([a-z-]+)$/.exec(argv[i]);
+    const m = /^--([a-z0-9-]+)$/.exec(argv[i]);
     if (!m || i + 1 >= argv.length) throw new Error(`bad argument: ${argv[i]}`);
     opts[m[1]] = argv[++i];
   }
@@ -85,10 +86,11 @@ function main() {
   const src = opts['source-dir'];
   const log = (m) => process.stderr.write(`databuild: ${m}\n`);
 
-  const tang300 = readFortunes(path.join(opts['fortunes-dir'], 'tang300'));
+  const listed = readFortunes(path.join(opts['fortunes-dir'], 'tang300'));
   const entries = readCurriculum(path.join(src, 'data', 'curriculum.tsv'));
   // Only the listed poets' poems (and anonymous ones) can match; reading just those is fast.
-  const authors = [...new Set(entries.map((e) => e.author))].sort();
+  const authors = [...new Set([...entries.map((e) => e.author),
+    ...listed.map((p) => fixAuthor(fixTitle(p.title), p.author))])].sort();
   const wanted = new Set(authors);
   const corpus = loadCorpus({
     cacheDir: opts['cache-dir'],
@@ -96,6 +98,14 @@ function main() {
     keep: (p) => wanted.has(p.author) || p.author === '' || p.src === 'qianjia',
     keepKey: `authors:${authors.join(',')}`,
     log,
+  });
+  const tangReport = [];
+  const tang300 = buildTang300({
+    listed,
+    edition: readTang300Edition(opts['poetry-dir'], opts['cache-dir']),
+    tang: corpus.filter((p) => p.src === 'tang'),
+    readings: readTang300Readings(path.join(src, 'data', 'tang300_readings.tsv')),
+    report: (line) => tangReport.push(line),
   });
   for (const name of ['tang300', 'song100']) {
     const dynasty = name === 'tang300' ? '唐' : '宋';
@@ -121,6 +131,7 @@ function main() {
   writeFileAtomic(opts.out, JSON.stringify(db) + '\n', 0o644);
   writeFileAtomic(opts['password-out'], password + '\n', 0o600);
   if (opts.report) writeFileAtomic(opts.report, report.join('\n') + '\n', 0o644);
+  if (opts['tang300-report']) writeFileAtomic(opts['tang300-report'], tangReport.join('\n') + '\n', 0o644);
 }
 
 // Run as a command, not when a test imports the module.
