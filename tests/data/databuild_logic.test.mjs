@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { parseFortunes } from '../../tools/databuild/fortunes.mjs';
 import { clauseLengths, cleanCorpusLine, senWords, tidyCorpusLine } from '../../tools/databuild/text_rules.mjs';
-import { buildCurriculum, findInCorpus, indexCorpus } from '../../tools/databuild/curriculum.mjs';
+import { buildCurriculum, findInCorpus, formOf, indexCorpus } from '../../tools/databuild/curriculum.mjs';
 import { nonGbkChars, toGbkForm } from '../../tools/databuild/gbk.mjs';
 import { parseIniValue } from '../../tools/databuild/ini.mjs';
 import { diffHunks, mendByVote } from '../../tools/databuild/compare.mjs';
@@ -157,4 +157,41 @@ test('remote rows: COPY escapes, CR LF between lines, an even sample', () => {
   assert.deepEqual(sample(items, 4), [0, 25, 50, 75]);
   assert.equal(sample(items, null).length, 100);
   assert.equal(sample(items, 500).length, 100);
+});
+
+test('every text is compared with a second source; a judged difference is resolved, others are not', () => {
+  const index = indexCorpus([
+    { src: 'fortunes', author: '陆游', title: '书愤', lines: ['早岁那知世事艰，中垢北望气如山。'] },
+    { src: 'song', author: '陆游', title: '书愤五首 其一', lines: ['早岁那知世事艰，中原北望气如山。'] },
+  ]);
+  const e = entry({ title: '书愤', author: '陆游', first: '早岁' });
+  const seen = [];
+  const run = (handKept) => {
+    seen.length = 0;
+    buildCurriculum({ entries: [e], handKept, index, differences: (x, from, cmp) => seen.push({ from, ...cmp }) });
+    return seen[0];
+  };
+  const bare = run([]);
+  assert.equal(bare.from.split(':')[0], 'fortunes');
+  assert.match(bare.with, /^song/);
+  assert.deepEqual(bare.hunks.map((h) => [h.ours, h.theirs, h.reason]), [['垢', '原', null]]);
+
+  const kept = [{ title: '书愤', author: '陆游', lines: ['早岁那知世事艰，中原北望气如山。'],
+    differences: [{ ours: '原', theirs: '垢', reason: '他本错字' }] }];
+  const judged = run(kept);
+  assert.equal(judged.from, 'hand-kept');
+  assert.deepEqual(judged.hunks.map((h) => h.reason), ['他本错字']);
+});
+
+test('the form of a poem: tune titles and lyric collections are 词, 曲 by their tunes', () => {
+  const cases = [
+    [{ title: '浣溪沙' }, 'hand-kept', {}, '词'],
+    [{ title: '水调歌头（明月几时有）' }, 'fortunes: 苏轼', {}, '词'],
+    [{ title: '天净沙·秋思' }, 'hand-kept', {}, '曲'],
+    [{ title: '观刈麦' }, 'tang: 白居易', {}, '诗'],
+    [{ title: '某词' }, 'songci: 某', {}, '词'],
+    [{ title: '浪淘沙（其一）' }, 'tang: 刘禹锡', {}, '诗'],
+    [{ title: '某' }, 'hand-kept', { form: '曲' }, '曲'],
+  ];
+  for (const [e, from, kept, want] of cases) assert.equal(formOf(e, from, kept), want, e.title);
 });

@@ -244,4 +244,46 @@ TEST_F(Db21Test, CurriculumHasEveryIdOnceAndTextbookTexts) {
     EXPECT_EQ(AnsiToUtf8(pipa->Content).rfind("浔阳江头夜送客，枫叶荻花秋瑟瑟。", 0), 0u);
 }
 
+// Readings of the school table as the textbooks have them, where the older sources slipped,
+// and the SENWORDS of poems whose form and count disagree.
+struct TSchoolReading {
+    const char* Title;
+    const char* Author;
+    const char* Holds;
+    long SenWords; // -1: not checked
+};
+
+TEST_F(Db21Test, SchoolTextsReadAsTheTextbooks) {
+    const auto rows = Rows("SELECT * FROM TB112 WHERE 1=1");
+    const std::vector<TSchoolReading> cases = {
+        {"静夜思", "李白", "床前明月光，疑是地上霜。", 5},
+        {"书愤", "陆游", "中原北望气如山", 7},
+        {"客至", "杜甫", "隔篱呼取尽余杯", 7},
+        {"琵琶行", "白居易", "江州司马青衫湿", 7},
+        {"琵琶行", "白居易", "岂无山歌与村笛", 7},
+        {"琵琶行", "白居易", "妆成每被秋娘妒", 7},
+        {"蜀道难", "李白", "不与秦塞通人烟", 0},
+        {"将进酒", "李白", "将进酒，杯莫停", 0},
+        {"观刈麦", "白居易", "念此私自愧，尽日不能忘。", 5},
+        {"国殇", "屈原", "操吴戈兮被犀甲", 0},
+    };
+    for (const TSchoolReading& c : cases) {
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {
+            return r.Title == c.Title && r.Author == c.Author;
+        });
+        ASSERT_NE(it, rows.end()) << c.Title << " by " << c.Author;
+        EXPECT_NE(AnsiToUtf8(it->Content).find(c.Holds), std::string::npos)
+            << c.Title << ": " << c.Holds;
+        if (c.SenWords >= 0) {
+            EXPECT_EQ(it->SenWords, c.SenWords) << c.Title;
+        }
+    }
+    // A 词 is never counted as five- or seven-character verse, whatever its lines.
+    for (const TRow& r : rows) {
+        if (r.Title.rfind("浣溪沙", 0) == 0 || r.Title.rfind("水调歌头", 0) == 0) {
+            EXPECT_EQ(r.SenWords, 0) << r.Title << " by " << r.Author;
+        }
+    }
+}
+
 } // namespace

@@ -115,12 +115,23 @@ function main() {
   }
 
   const report = [];
+  const differences = [];
+  const unchecked = [];
   const rows = buildCurriculum({
     entries,
     handKept: readHandKept(path.join(src, 'data', 'hand_kept_poems.json')),
     index: indexCorpus(corpus),
     report: (e, from, lines, sw) => report.push(`${e.id}\t${e.title}\t${e.author}\t${sw}\t${from}\t${lines.join('')}`),
+    differences: (e, from, cmp) => {
+      if (!cmp.with) unchecked.push(`${e.id}\t${e.title}\t${e.author}\t${from}\t(no second source)\t\tUNCHECKED`);
+      for (const h of cmp.hunks) {
+        differences.push(`${e.id}\t${e.title}\t${e.author}\t${from}\t${cmp.with}\t${h.where}\t${h.reason ?? 'UNRESOLVED'}`);
+      }
+    },
   });
+  const unresolved = differences.filter((l) => l.endsWith('\tUNRESOLVED'));
+  log(`TB112: ${differences.length} differences against a second source, ${unresolved.length} unresolved; ` +
+    `${unchecked.length} poems without a second source`);
 
   const password = readIniValue(path.join(src, 'app', 'feihualing.ini.in'), 'Database', 'DatabasePassword');
   if (!password) throw new Error('app/feihualing.ini.in has no DatabasePassword');
@@ -131,6 +142,11 @@ function main() {
   writeFileAtomic(opts.out, JSON.stringify(db) + '\n', 0o644);
   writeFileAtomic(opts['password-out'], password + '\n', 0o600);
   if (opts.report) writeFileAtomic(opts.report, report.join('\n') + '\n', 0o644);
+  if (opts['differences-report']) {
+    const lines = [...differences, ...unchecked,
+      `# ${unresolved.length} unresolved difference(s); ${unchecked.length} poem(s) without a second source`];
+    writeFileAtomic(opts['differences-report'], lines.join('\n') + '\n', 0o644);
+  }
   if (opts['tang300-report']) writeFileAtomic(opts['tang300-report'], tangReport.join('\n') + '\n', 0o644);
 }
 

@@ -2,7 +2,8 @@
 // from the hand-kept file first (textbook versions and poems the corpora lack), then from the
 // corpora in order of how closely their texts follow the textbooks.
 import fs from 'node:fs';
-import { baseTitle, cleanCorpusLine, clauseLengths, hanKey, senWords, standardForms } from './text_rules.mjs';
+import { baseTitle, cleanCorpusLine, clauseLengths, hanKey, senWords, standardForms, stripNotes } from './text_rules.mjs';
+import { comparable, diffHunks, hunkContext } from './compare.mjs';
 
 export const LEVELS = [
   { name: '小学', first: 1, last: 139 },
@@ -10,7 +11,9 @@ export const LEVELS = [
   { name: '高中', first: 270, last: 342 },
 ];
 
-// Lower rank wins when several sources hold the poem.
+// Lower rank wins when several sources hold the poem. fortunes-zh and 千家诗 follow the school
+// readings more often than 全唐诗 does, but carry slips: every text is compared with a second
+// source, and the differences are judged in the hand-kept file.
 const SOURCE_RANK = ['fortunes', 'qianjia', 'nalan', 'nantang', 'huajian', 'caocao', 'shijing',
   'chuci', 'tang', 'songci', 'song', 'yuanqu'];
 
@@ -57,6 +60,8 @@ export function readHandKept(file) {
   const list = JSON.parse(fs.readFileSync(file, 'utf8'));
   for (const p of list) {
     if (!p.title || !p.author) throw new Error(`${file}: every poem needs a title and an author`);
+    // An entry without lines only judges the differences of the corpus text it keeps.
+    if (p.lines === undefined && Array.isArray(p.differences)) continue;
     if (!Array.isArray(p.lines) || p.lines.length === 0 || p.lines.some((l) => typeof l !== 'string')) {
       throw new Error(`${file}: ${p.title} needs its lines as a list of texts`);
     }
@@ -67,7 +72,7 @@ export function readHandKept(file) {
 export function findHandKept(entry, handKept) {
   const first = hanKey(entry.first);
   const hits = handKept.filter((p) => p.title === entry.title && p.author === entry.author &&
-    hanKey(p.lines.join('')).startsWith(first));
+    hanKey(p.lines ? p.lines.join('') : entry.first).startsWith(first));
   if (hits.length > 1) throw new Error(`${entry.where}: ${entry.title} is kept by hand more than once`);
   return hits[0] ?? null;
 }
@@ -107,9 +112,9 @@ function authorFits(entry, p) {
 // The corpus poem for one listed poem as {p, lines}, or null. A poem matches when its text
 // begins with the listed first words, or when a poem of the same author and title holds them
 // further on (after a preface) and gives its lines from there. Of several, the best source wins.
-export function findInCorpus(entry, index) {
+export function findAllInCorpus(entry, index) {
   const first = hanKey(entry.first);
-  if (first === '') return null;
+  if (first === '') return [];
   const pool = [];
   if ([...first].length >= PREFIX) {
     pool.push(...(index.byPrefix.get([...first].slice(0, PREFIX).join('')) ?? []));
@@ -128,33 +133,68 @@ export function findInCorpus(entry, index) {
   }
   hits.sort((a, b) => rank(a.p.src) - rank(b.p.src) ||
     (a.p.author === entry.author ? 0 : 1) - (b.p.author === entry.author ? 0 : 1));
-  return hits[0] ?? null;
+  return hits;
+}
+
+export function findInCorpus(entry, index) {
+  return findAllInCorpus(entry, index)[0] ?? null;
+}
+
+// The differences of a poem's text against a second source, each either judged in the
+// hand-kept file (its `differences`: [{ours, theirs, reason}]) or left for a reader.
+export function compareWithSecond(entry, lines, from, hits, kept) {
+  const second = hits.find((h) => `${h.p.src}: ${h.p.author}《${h.p.title}》` !== from &&
+    (from === 'hand-kept' || h.p.src !== from.split(':')[0]));
+  if (!second) return { with: null, hunks: [] };
+  const ours = comparable(lines);
+  const theirs = comparable(stripNotes(second.lines).map(cleanCorpusLine));
+  const judged = kept?.differences ?? [];
+  const hunks = diffHunks(ours, theirs).map((h) => {
+    const j = judged.find((d) => d.ours === h.ours && d.theirs === h.theirs);
+    return { ...h, where: hunkContext(ours, h), reason: j?.reason ?? null };
+  });
+  return { with: `${second.p.src}: ${second.p.author}《${second.p.title}》`, hunks };
+}
+
+// Tunes of 词 and 曲 that the curriculum holds; a title names its tune before "·" or "（".
+const TUNES = new Set(('浣溪沙 长相思 渔歌子 忆江南 清平乐 西江月 卜算子 如梦令 相见欢 采桑子 渔家傲 水调歌头 丑奴儿 ' +
+  '江城子 破阵子 满江红 南乡子 定风波 临江仙 太常引 武陵春 一剪梅 望江南 蝶恋花 青玉案 念奴娇 永遇乐 声声慢 ' +
+  '虞美人 鹊桥仙 桂枝香 望海潮 扬州慢 雨霖铃 醉花阴 苏幕遮 菩萨蛮 水龙吟 摸鱼儿 八声甘州 鹧鸪天 六州歌头 ' +
+  '踏莎行 贺新郎 暗香 沁园春').split(' '));
+const SONGS = new Set(['天净沙', '山坡羊', '朝天子', '游园']);
+const LYRIC_SOURCES = new Set(['songci', 'huajian', 'nantang']);
+
+// 诗, 词 or 曲: from the hand-kept entry, else the tune in the title, else the collection.
+export function formOf(entry, from, kept) {
+  if (kept?.form) return kept.form;
+  const tune = entry.title.split(/[·（(【]/u)[0];
+  if (SONGS.has(tune) || from.startsWith('yuanqu')) return '曲';
+  if (TUNES.has(tune) || LYRIC_SOURCES.has(from.split(':')[0])) return '词';
+  return '诗';
 }
 
 // Builds the rows of TB112: {id, senwords, title, author, dynasty, lines}.
-export function buildCurriculum({ entries, handKept, index, report = () => {} }) {
+export function buildCurriculum({ entries, handKept, index, report = () => {}, differences = () => {} }) {
   const rows = [];
   const missing = [];
   for (const e of entries) {
     let lines;
     let from;
     const kept = findHandKept(e, handKept);
-    if (kept) {
+    const hits = findAllInCorpus(e, index);
+    if (kept?.lines) {
       lines = kept.lines.map((l) => l.trim()).filter((l) => l !== '');
       from = 'hand-kept';
-    } else {
-      const hit = findInCorpus(e, index);
-      if (hit) {
-        lines = hit.lines.map(cleanCorpusLine).filter((l) => l !== '');
-        from = `${hit.p.src}: ${hit.p.author}《${hit.p.title}》`;
-      }
+    } else if (hits.length) {
+      lines = stripNotes(hits[0].lines).map(cleanCorpusLine).filter((l) => l !== '');
+      from = `${hits[0].p.src}: ${hits[0].p.author}《${hits[0].p.title}》`;
     }
     if (!lines) {
       missing.push(`${e.id} ${e.title}（${e.author}）`);
       continue;
     }
     const text = lines.join('\n');
-    let sw = senWords(text);
+    let sw = senWords(text, formOf(e, from, kept));
     if (e.senwords !== null) {
       const lens = clauseLengths(text);
       const share = lens.filter((n) => n === e.senwords).length / lens.length;
@@ -162,6 +202,7 @@ export function buildCurriculum({ entries, handKept, index, report = () => {} })
       sw = e.senwords;
     }
     report(e, from, lines, sw);
+    differences(e, from, compareWithSecond(e, lines, from, hits, kept));
     rows.push({ id: e.id, senwords: sw, title: e.title, author: e.author, dynasty: e.dynasty, lines });
   }
   if (missing.length) {
