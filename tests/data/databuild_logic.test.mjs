@@ -3,7 +3,10 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { parseFortunes } from '../../tools/databuild/fortunes.mjs';
 import { clauseLengths, cleanCorpusLine, senWords, tidyCorpusLine } from '../../tools/databuild/text_rules.mjs';
-import { buildCurriculum, findInCorpus, formOf, indexCorpus } from '../../tools/databuild/curriculum.mjs';
+import { buildCurriculum, findInCorpus, formOf, indexCorpus, readCurriculum, textbookText } from '../../tools/databuild/curriculum.mjs';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { nonGbkChars, toGbkForm } from '../../tools/databuild/gbk.mjs';
 import { parseIniValue } from '../../tools/databuild/ini.mjs';
 import { diffHunks, mendByVote } from '../../tools/databuild/compare.mjs';
@@ -194,4 +197,44 @@ test('the form of a poem: tune titles and lyric collections are 词, 曲 by thei
     [{ title: '某' }, 'hand-kept', { form: '曲' }, '曲'],
   ];
   for (const [e, from, kept, want] of cases) assert.equal(formOf(e, from, kept), want, e.title);
+});
+
+test('curriculum ids: each level from the first of its range, no gap, never past its end', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'curriculum-'));
+  const file = path.join(dir, 'c.tsv');
+  const row = (id, level) => `${id}\t${level}\t题${id}\t某\t唐\t\t`;
+  const write = (rows) => fs.writeFileSync(file, ['id\tlevel\ttitle\tauthor\tdynasty\tfirst\tsenwords', ...rows].join('\n'));
+  write([row(1, '小学'), row(2, '小学'), row(140, '初中'), row(270, '高中')]);
+  assert.deepEqual(readCurriculum(file).map((r) => r.id), [1, 2, 140, 270]);
+  const cases = [
+    [[row(1, '小学'), row(3, '小学')], /小学 ids must run from 1 without a gap; found 3/],
+    [[row(2, '小学')], /found 2/],
+    [[row(140, '小学')], /found 140/],
+    [[row(141, '初中')], /初中 ids must run from 140/],
+    [Array.from({ length: 74 }, (_, k) => row(270 + k, '高中')), /高中 lists 74 poems, more than its ids 270–342 hold/],
+  ];
+  for (const [rows, want] of cases) {
+    write(rows);
+    assert.throws(() => readCurriculum(file), want);
+  }
+  fs.rmSync(dir, { recursive: true, force: true });
+});
+
+test('textbook text for a corpus poem: same poet and nearly the same text, extracts never', () => {
+  const kept = [
+    { title: '静夜思', author: '李白', lines: ['床前明月光，疑是地上霜。', '举头望明月，低头思故乡。'] },
+    { title: '古朗月行（节选）', author: '李白', extract: true, lines: ['小时不识月，呼作白玉盘。'] },
+  ];
+  const cases = [
+    [{ title: '静夜思', author: '李白', lines: ['床前看月光，疑是地上霜。', '举头望山月，低头思故乡。'] }, kept[0].lines],
+    [{ title: '夜思', author: '李白', text: '床前明月光，疑是地上霜。\n举头望明月，低头思故乡。' }, kept[0].lines],
+    [{ title: '静夜思', author: '杜甫', lines: ['床前明月光，疑是地上霜。'] }, null],
+    [{ title: '古朗月行', author: '李白', lines: ['小时不识月，呼作白玉盘。'] }, null],
+    [{ title: '将进酒', author: '李白', lines: ['君不见黄河之水天上来，奔流到海不复回。'] }, null],
+  ];
+  for (const [poem, want] of cases) assert.deepEqual(textbookText(poem, kept), want, `${poem.title} ${poem.author}`);
+  // The shipped hand-kept file is read when no list is given.
+  assert.equal(textbookText({ title: '书愤五首 其一', author: '陆游',
+    lines: ['早岁那知世事艰，中垢北望气如山。楼船夜雪瓜洲渡，铁马秋风大散关。', '塞上长城空自许，镜中衰鬓已先斑。出师一表真名世，千载谁堪伯仲间。'] })[0],
+  '早岁那知世事艰，中原北望气如山。');
 });

@@ -166,6 +166,8 @@ struct TLevelCase {
     long FirstId;
     long LastId;
     std::vector<std::string> Staples;
+    // Poems of older selections that none of the level's textbooks or recommended lists holds.
+    std::vector<std::string> Absent;
 };
 
 void PrintTo(const TLevelCase& c, std::ostream* os) {
@@ -195,48 +197,65 @@ TEST_P(Db21LevelTest, RowQueryReturnsTheLevelsPoemsWithItsStaples) {
     for (const std::string& staple : c.Staples) {
         EXPECT_TRUE(byTitle.count(staple)) << staple << " missing from " << c.Name;
     }
+    for (const std::string& other : c.Absent) {
+        EXPECT_FALSE(byTitle.count(other)) << other << " is not in the " << c.Name << " curriculum";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, Db21LevelTest,
-    ::testing::Values(TLevelCase{"primary",
-                                 "SELECT * FROM TB112 WHERE 1=1 AND ID<140 AND SENWORDS=5",
-                                 1,
-                                 139,
-                                 {"咏鹅", "春晓", "静夜思"}},
-                      TLevelCase{"junior",
-                                 "SELECT * FROM TB112 WHERE 1=1 AND ID>=140 AND ID<=269",
-                                 140,
-                                 269,
-                                 {"观沧海", "次北固山下", "黄鹤楼"}},
-                      TLevelCase{"senior",
-                                 "SELECT * FROM TB112 WHERE 1=1 AND ID>=270 AND ID<=342",
-                                 270,
-                                 342,
-                                 {"蜀道难", "琵琶行", "登高"}}),
+    ::testing::Values(
+        TLevelCase{"primary",
+                   "SELECT * FROM TB112 WHERE 1=1 AND ID<140 AND SENWORDS=5",
+                   1,
+                   139,
+                   {"咏鹅", "春晓", "静夜思", "登鹳雀楼", "江雪", "鹿柴", "悯农（其二）",
+                    "寻隐者不遇", "池上"},
+                   {"相思", "秋浦歌", "哥舒歌", "春怨", "鸟鸣涧"}},
+        TLevelCase{"junior",
+                   "SELECT * FROM TB112 WHERE 1=1 AND ID>=140 AND ID<=269",
+                   140,
+                   269,
+                   {"观沧海", "次北固山下", "黄鹤楼", "木兰诗", "春望", "水调歌头（明月几时有）",
+                    "相见欢（金陵城上西楼）", "过零丁洋", "关雎"},
+                   {"望月怀远", "观刈麦", "江村", "终南别业", "相见欢"}},
+        TLevelCase{"senior",
+                   "SELECT * FROM TB112 WHERE 1=1 AND ID>=270 AND ID<=342",
+                   270,
+                   342,
+                   {"蜀道难", "琵琶行", "登高", "孔雀东南飞", "短歌行", "念奴娇·赤壁怀古",
+                    "游园（【皂罗袍】）", "客至", "书愤", "将进酒"},
+                   {"长恨歌", "兵车行", "丽人行", "长干行", "走马川行奉送封大夫出师西征"}}),
     [](const ::testing::TestParamInfo<TLevelCase>& p) { return std::string(p.param.Name); });
 
-TEST_F(Db21Test, CurriculumHasEveryIdOnceAndTextbookTexts) {
+// The levels' IDs run from the first of each range without a gap (the game selects a level by
+// ID), and each level ends within its range.
+TEST_F(Db21Test, CurriculumIdsRunOnWithinEachLevel) {
     const auto rows = Rows("SELECT * FROM TB112 WHERE 1=1");
-    ASSERT_EQ(rows.size(), 342u);
     std::map<long, const TRow*> byId;
     for (const TRow& r : rows) {
         EXPECT_TRUE(byId.emplace(r.Id, &r).second) << "ID " << r.Id << " twice";
     }
-    EXPECT_EQ(byId.begin()->first, 1);
-    EXPECT_EQ(byId.rbegin()->first, 342);
+    struct TRange {
+        long First;
+        long Last;
+    };
+    size_t seen = 0;
+    for (const TRange& lv : {TRange{1, 139}, TRange{140, 269}, TRange{270, 342}}) {
+        long next = lv.First;
+        for (auto it = byId.lower_bound(lv.First); it != byId.end() && it->first <= lv.Last; ++it) {
+            EXPECT_EQ(it->first, next) << "gap before ID " << it->first;
+            next = it->first + 1;
+            ++seen;
+        }
+        EXPECT_GT(next, lv.First) << "level from " << lv.First << " is empty";
+    }
+    EXPECT_EQ(seen, rows.size()) << "rows outside the level ranges";
 
     const TRow* quiet = byId.at(9);
     EXPECT_EQ(quiet->Title, "静夜思");
     EXPECT_EQ(quiet->SenWords, 5);
     EXPECT_EQ(AnsiToUtf8(quiet->Content), "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。");
-    // A seven-character poem and a song lyric of mixed lengths.
-    const TRow* farewell = byId.at(101);
-    EXPECT_EQ(farewell->Title, "黄鹤楼送孟浩然之广陵");
-    EXPECT_EQ(farewell->SenWords, 7);
-    EXPECT_NE(AnsiToUtf8(farewell->Content).find("孤帆远影碧空尽"), std::string::npos);
-    EXPECT_EQ(byId.at(197)->Title, "水调歌头");
-    EXPECT_EQ(byId.at(197)->SenWords, 0);
     // The Pipa Song without its preface.
     const auto pipa =
         std::find_if(rows.begin(), rows.end(), [](const TRow& r) { return r.Title == "琵琶行"; });
@@ -264,8 +283,23 @@ TEST_F(Db21Test, SchoolTextsReadAsTheTextbooks) {
         {"琵琶行", "白居易", "妆成每被秋娘妒", 7},
         {"蜀道难", "李白", "不与秦塞通人烟", 0},
         {"将进酒", "李白", "将进酒，杯莫停", 0},
-        {"观刈麦", "白居易", "念此私自愧，尽日不能忘。", 5},
-        {"国殇", "屈原", "操吴戈兮被犀甲", 0},
+        {"黄鹤楼送孟浩然之广陵", "李白", "孤帆远影碧空尽", 7},
+        {"鹿柴", "王维", "返景入深林", 5},
+        {"出塞", "王昌龄", "不教胡马度阴山", 7},
+        {"惠崇春江晚景", "苏轼", "蒌蒿满地芦芽短", 7},
+        {"绝句（两个黄鹂鸣翠柳）", "杜甫", "两个黄鹂鸣翠柳", 7},
+        {"绝句（迟日江山丽）", "杜甫", "迟日江山丽", 5},
+        {"江畔独步寻花（其五）", "杜甫", "黄师塔前江水东", 7},
+        {"相见欢（金陵城上西楼）", "朱敦儒", "金陵城上西楼", 0},
+        {"相见欢（无言独上西楼）", "李煜", "无言独上西楼", 0},
+        {"水调歌头（明月几时有）", "苏轼", "明月几时有", 0},
+        {"浣溪沙（一曲新词酒一杯）", "晏殊", "一曲新词酒一杯", 0},
+        {"行路难（其一）", "李白", "将登太行雪满山", -1},
+        {"左迁至蓝关示侄孙湘", "韩愈", "夕贬潮州路八千", 7},
+        {"月夜忆舍弟", "杜甫", "戍鼓断人行", 5},
+        {"孔雀东南飞", "佚名", "孔雀东南飞，五里一徘徊。", -1},
+        {"清平乐", "黄庭坚", "春归何处", 0},
+        {"燕歌行", "高适", "玉箸应啼别离后", -1},
     };
     for (const TSchoolReading& c : cases) {
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {

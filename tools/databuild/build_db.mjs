@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { loadCorpus, defaultPoetryDir } from './corpus.mjs';
 import { addFameColumn, computeFame, loadRanks } from './fame.mjs';
 import { readFortunes } from './fortunes.mjs';
-import { buildCurriculum, indexCorpus, readCurriculum, readHandKept } from './curriculum.mjs';
+import { buildCurriculum, indexCorpus, readCurriculum, readHandKept, textbookText } from './curriculum.mjs';
 import { nonGbkChars, toGbkForm } from './gbk.mjs';
 import { readIniValue } from './ini.mjs';
 import { buildTang300, fixAuthor, fixTitle, readTang300Edition, readTang300Readings } from './tang300.mjs';
@@ -107,6 +107,15 @@ function main() {
     readings: readTang300Readings(path.join(src, 'data', 'tang300_readings.tsv')),
     report: (line) => tangReport.push(line),
   });
+  // A poem students learn reads here as in their textbook.
+  const handKept = readHandKept(path.join(src, 'data', 'hand_kept_poems.json'));
+  for (const row of tang300) {
+    const kept = textbookText(row, handKept);
+    if (kept) {
+      row.lines = kept;
+      row.from = 'hand-kept';
+    }
+  }
   for (const name of ['tang300', 'song100']) {
     const dynasty = name === 'tang300' ? '唐' : '宋';
     for (const p of readFortunes(path.join(opts['fortunes-dir'], name))) {
@@ -119,7 +128,7 @@ function main() {
   const unchecked = [];
   const rows = buildCurriculum({
     entries,
-    handKept: readHandKept(path.join(src, 'data', 'hand_kept_poems.json')),
+    handKept,
     index: indexCorpus(corpus),
     report: (e, from, lines, sw) => report.push(`${e.id}\t${e.title}\t${e.author}\t${sw}\t${from}\t${lines.join('')}`),
     differences: (e, from, cmp) => {

@@ -4,6 +4,7 @@
 import fs from 'node:fs';
 import { baseTitle, cleanCorpusLine, clauseLengths, hanKey, senWords, standardForms, stripNotes } from './text_rules.mjs';
 import { comparable, diffHunks, hunkContext } from './compare.mjs';
+import { closest } from './tang300.mjs';
 
 export const LEVELS = [
   { name: '小学', first: 1, last: 139 },
@@ -36,21 +37,30 @@ export function readCurriculum(file) {
     const senwords = r.senwords ? Number(r.senwords) : null;
     if (senwords !== null && senwords !== 5 && senwords !== 7) throw new Error(`${where}: senwords must be 5 or 7`);
     rows.push({ id, level: r.level, title: r.title, author: r.author, dynasty: r.dynasty,
-      first: r.first ?? '', senwords, where });
+      first: r.first ?? '', senwords, book: r.book ?? '', lesson: r.lesson ?? '', where });
   });
   checkIds(rows, file);
   return rows;
 }
 
+// Each level's poems carry the IDs from the first of its range on, without a gap, and never
+// run past its range: the game selects a level by ID alone.
 function checkIds(rows, file) {
-  const total = LEVELS[LEVELS.length - 1].last;
-  rows.forEach((r, k) => {
-    if (r.id !== k + 1) throw new Error(`${file}: ids must run 1..${total} in order; found ${r.id} at row ${k + 1}`);
-  });
-  if (rows.length !== total) throw new Error(`${file}: ${rows.length} poems listed, expected ${total}`);
-  for (const r of rows) {
-    const lv = LEVELS.find((l) => r.id >= l.first && r.id <= l.last);
-    if (lv.name !== r.level) throw new Error(`${r.where}: id ${r.id} belongs to ${lv.name}, not ${r.level}`);
+  for (const lv of LEVELS) {
+    const mine = rows.filter((r) => r.level === lv.name);
+    mine.forEach((r, k) => {
+      if (r.id !== lv.first + k) {
+        throw new Error(`${r.where}: ${lv.name} ids must run from ${lv.first} without a gap; found ${r.id}`);
+      }
+    });
+    if (mine.length && mine[mine.length - 1].id > lv.last) {
+      throw new Error(`${file}: ${lv.name} lists ${mine.length} poems, more than its ids ${lv.first}–${lv.last} hold`);
+    }
+  }
+  const known = new Set(LEVELS.map((l) => l.name));
+  for (const r of rows) if (!known.has(r.level)) throw new Error(`${r.where}: unknown level "${r.level}"`);
+  for (let k = 1; k < rows.length; k++) {
+    if (rows[k].id <= rows[k - 1].id) throw new Error(`${rows[k].where}: ids must rise`);
   }
 }
 
@@ -71,7 +81,9 @@ export function readHandKept(file) {
 
 export function findHandKept(entry, handKept) {
   const first = hanKey(entry.first);
-  const hits = handKept.filter((p) => p.title === entry.title && p.author === entry.author &&
+  // A kept title may lack the first words or part number the list adds to tell poems apart.
+  const sameTitle = (t) => t === entry.title || baseTitle(t) === baseTitle(entry.title);
+  const hits = handKept.filter((p) => sameTitle(p.title) && p.author === entry.author &&
     hanKey(p.lines ? p.lines.join('') : entry.first).startsWith(first));
   if (hits.length > 1) throw new Error(`${entry.where}: ${entry.title} is kept by hand more than once`);
   return hits[0] ?? null;
@@ -142,18 +154,28 @@ export function findInCorpus(entry, index) {
 
 // The differences of a poem's text against a second source, each either judged in the
 // hand-kept file (its `differences`: [{ours, theirs, reason}]) or left for a reader.
-export function compareWithSecond(entry, lines, from, hits, kept) {
-  const second = hits.find((h) => `${h.p.src}: ${h.p.author}《${h.p.title}》` !== from &&
-    (from === 'hand-kept' || h.p.src !== from.split(':')[0]));
+export function compareWithSecond(entry, lines, from, hits, kept, index = null) {
+  const name = (p) => `${p.src}: ${p.author}《${p.title}》`;
+  let second = hits.find((h) => name(h.p) !== from && (from === 'hand-kept' || h.p.src !== from.split(':')[0]));
+  // Failing that, the same poet's most alike poem: another edition whose first words differ
+  // (别董大: 十里黄云), or the poem a second time in the same collection.
+  if (!second && index) {
+    const primary = hits[0]?.p;
+    const near = closest(entry.author, lines,
+      (index.byAuthor.get(entry.author) ?? []).filter((p) => p !== primary && name(p) !== from), 0.75);
+    if (near) second = { p: near, lines: near.lines };
+  }
   if (!second) return { with: null, hunks: [] };
   const ours = comparable(lines);
   const theirs = comparable(stripNotes(second.lines).map(cleanCorpusLine));
   const judged = kept?.differences ?? [];
-  const hunks = diffHunks(ours, theirs).map((h) => {
+  // An extract (节选) differs from the whole poem by the part left out: not a difference.
+  const outside = (h) => kept?.extract && h.ours === '' && (h.at === 0 || h.at === ours.length);
+  const hunks = diffHunks(ours, theirs).filter((h) => !outside(h)).map((h) => {
     const j = judged.find((d) => d.ours === h.ours && d.theirs === h.theirs);
     return { ...h, where: hunkContext(ours, h), reason: j?.reason ?? null };
   });
-  return { with: `${second.p.src}: ${second.p.author}《${second.p.title}》`, hunks };
+  return { with: name(second.p), hunks };
 }
 
 // Tunes of 词 and 曲 that the curriculum holds; a title names its tune before "·" or "（".
@@ -202,11 +224,39 @@ export function buildCurriculum({ entries, handKept, index, report = () => {}, d
       sw = e.senwords;
     }
     report(e, from, lines, sw);
-    differences(e, from, compareWithSecond(e, lines, from, hits, kept));
+    differences(e, from, compareWithSecond(e, lines, from, hits, kept, index));
     rows.push({ id: e.id, senwords: sw, title: e.title, author: e.author, dynasty: e.dynasty, lines });
   }
   if (missing.length) {
     throw new Error(`no text for these listed poems (add them to data/hand_kept_poems.json):\n  ${missing.join('\n  ')}`);
   }
   return rows;
+}
+
+// The textbook's text of a corpus poem, or null when the poem is not one kept by hand.
+// Other tables built from the corpora (the 其他诗词 database, 唐诗三百首) call this so that a
+// poem students learn reads there as in the textbook:
+//   textbookText({ title, author, lines })  (or { title, author, text } with the text in one string)
+// It returns the kept lines (textbook forms and marks) or null. A poem is the kept one when the
+// poet is the same and the texts are nearly alike, whatever the corpus calls it (琵琶引); an
+// extract (节选) never stands in for the whole poem.
+export const handKeptFile = new URL('../../data/hand_kept_poems.json', import.meta.url);
+let keptByAuthor = null;
+
+export function textbookText(poem, handKept = null) {
+  if (handKept === null && keptByAuthor === null) {
+    keptByAuthor = new Map();
+    for (const p of readHandKept(handKeptFile)) {
+      if (!p.lines || p.extract) continue;
+      if (!keptByAuthor.has(p.author)) keptByAuthor.set(p.author, []);
+      keptByAuthor.get(p.author).push(p);
+    }
+  }
+  const pool = handKept
+    ? handKept.filter((p) => p.lines && !p.extract && p.author === poem.author)
+    : keptByAuthor.get(poem.author) ?? [];
+  if (pool.length === 0) return null;
+  const lines = poem.lines ?? String(poem.text ?? '').split(/\r?\n/);
+  const hit = closest(poem.author, lines, pool, 0.8);
+  return hit ? hit.lines.map((l) => l.trim()).filter((l) => l !== '') : null;
 }
