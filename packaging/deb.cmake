@@ -16,8 +16,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FHL_HOMEPAGE})
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "classical Chinese poetry game (飞花令)
-Feihualing (飞花令) is a classical Chinese poetry game: players take turns
+# CPack puts the summary above it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Feihualing (飞花令) is a classical Chinese poetry game: players take turns
 reciting lines of verse that contain a given character or belong to a given
 theme. Practise alone or play against the computer, on the 300 Tang poems,
 the poems of the Chinese school curriculum, or the complete Tang and Song
