@@ -99,12 +99,7 @@ void TfrmMain::FormDestroy(QObject* /*Sender*/) {
         return;
     }
     FDestroyed = true;
-    FPoemIndex.Clear();
-    for (auto& poem : FPoems) {
-        poem.Sentences.clear();
-    }
-    FPoems.clear();
-    FPoemCount = 0;
+    FPoemStore.Clear();
     FBackground.reset();
     FUsedSentences.reset();
 }

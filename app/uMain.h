@@ -6,6 +6,7 @@
 #include "game/used_sentences.h"
 #include "store/poem_index.h"
 #include "store/poem_record.h"
+#include "store/poem_store.h"
 
 #include <QImage>
 #include <QWidget>
@@ -61,7 +62,7 @@ public:
     // Sets apart, in the poem shown, the characters that made the sentence fit (an option).
     void MarkShownSentence(const std::string& Sentence);
 
-    // Loading (store/loader.cpp).
+    // Loading (app/load_poems.cpp; the rows are read by store/poem_rows).
     void LoadPoems();
 
     // Rules and turns (game/).
@@ -87,10 +88,12 @@ public:
     void AskKeyword();
     void AskTheme();
 
-    // The poem store.
-    TPoemArray FPoems;
-    int32_t FPoemCount = 0;
-    TPoemIndex FPoemIndex; // rebuilt by every load, read by the rules
+    // The poem store: poems, count and index change together, through FPoemStore only
+    // (Assign, Clear). The other three read it under the names the rules use.
+    TPoemStore FPoemStore;
+    const TPoemArray& FPoems = FPoemStore.Poems();
+    const int32_t& FPoemCount = FPoemStore.Count();
+    const TPoemIndex& FPoemIndex = FPoemStore.Index();
 
     // Game state.
     uint8_t FSourceIndex = 0;

@@ -6,9 +6,9 @@
 #include "jet/jet_header.h"
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
-#include "store/poem_index.h"
+#include "store/poem_rows.h"
 #include "store/poem_sources.h"
-#include "store/sentence_split.h"
+#include "store/poem_store.h"
 
 #include <QString>
 #include <cstddef>
@@ -19,30 +19,12 @@
 namespace {
 
 void LoadSource(TDbConnection& connection, const TPoemSource& source) {
-    TPoemArray poems;
-    TDbQuery query(connection);
-    query.SetSql(RowsQuery(source));
-    query.Open();
-    query.First();
-    while (!query.Eof()) {
-        TPoemRecord poem;
-        poem.Content = query.FieldByNameText("CONTENT");
-        for (int i = 0; i < query.FieldCount(); ++i) {
-            const std::string name = UpperAscii(query.FieldName(i));
-            if (name == "TITLE") {
-                poem.Title = query.FieldText(i);
-            }
-        }
-        int count = 0;
-        SplitSentences(poem.Content, poem.Sentences, count);
-        if (count > 0) {
-            poems.push_back(std::move(poem));
-        }
-        query.Next();
-    }
-    TPoemIndex index;
-    index.Build(poems, static_cast<int>(poems.size()));
-    if (!poems.empty() && index.FindPoem(poems.back().Sentences.front()) < 0) {
+    TPoemRows rows;
+    ReadSourceRows(connection, source, rows);
+    TPoemStore store;
+    store.Assign(std::move(rows.Poems), rows.HasFame);
+    const TPoemArray& poems = store.Poems();
+    if (!poems.empty() && store.Index().FindPoem(poems.back().Sentences.front()) < 0) {
         std::abort();
     }
 }

@@ -37,7 +37,6 @@ void TfrmMain::StartGame() {
 
     // The computer's candidates are gathered now, so that no turn pays for it.
     if (FVersusComputer) {
-        EnsurePoemIndex(*this);
         used.ReplyPool().Prepare(FPoemIndex, CurrentRule(*this), used);
     }
     StartTurnTimer(*this);

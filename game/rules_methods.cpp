@@ -21,7 +21,6 @@ void TfrmMain::MarkSentenceUsed(const std::string& Sentence) {
 }
 
 bool TfrmMain::CheckAnswer(const std::string& Sentence) {
-    EnsurePoemIndex(*this);
     const TAnswerVerdict verdict = CheckAnswerRules(
         Sentence, CurrentRule(*this), FUsedSentences.get(), FPoems, FPoemCount, &FPoemIndex);
     if (verdict == TAnswerVerdict::Accepted) {

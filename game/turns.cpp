@@ -114,13 +114,12 @@ bool TfrmMain::PickComputerSentence(std::string& ReplySentence, std::string& Rep
     ReplySentence.clear();
     ReplyTitle.clear();
     ReplyAuthor.clear();
-    EnsurePoemIndex(*this);
     TUsedSentences& used = EnsureUsedSentences(*this);
     const auto id = used.ReplyPool().Pick(FPoemIndex, CurrentRule(*this), used, GameRandomIndex());
     if (!id) {
         return false;
     }
-    const TPoemRecord& poem = FPoems[static_cast<size_t>(FPoemIndex.PoemOf(*id))];
+    const TPoemRecord& poem = FPoemStore.PoemOfSentence(*id);
     ReplySentence = FPoemIndex.SentenceText(*id);
     ReplyTitle = poem.Title;
     ReplyAuthor = poem.Author;

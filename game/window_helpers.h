@@ -39,14 +39,6 @@ inline TRule CurrentRule(const TfrmMain& w) {
     return TRule{w.FKeywordMode, w.FKeyword, w.FTheme};
 }
 
-// The loader rebuilds the index after every load; this only guards against a store that
-// changed without it, so that the rules never read a stale index.
-inline void EnsurePoemIndex(TfrmMain& w) {
-    if (!w.FPoemIndex.Covers(w.FPoems, w.FPoemCount)) {
-        w.FPoemIndex.Build(w.FPoems, w.FPoemCount);
-    }
-}
-
 inline TUsedSentences& EnsureUsedSentences(TfrmMain& w) {
     if (!w.FUsedSentences) {
         w.FUsedSentences = std::make_unique<TUsedSentences>();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -57,6 +58,16 @@ template <typename Fn> void ForEachDistinctChar(std::string_view text, Fn fn) {
     }
 }
 
+// Calls fn(number, text) for every sentence of poems 0..count-1, in store order.
+template <typename Fn> void ForEachSentence(const TPoemArray& poems, size_t count, Fn fn) {
+    uint32_t id = 0;
+    for (size_t i = 0; i < count; ++i) {
+        for (std::string_view text : poems[i].Sentences) {
+            fn(id++, text);
+        }
+    }
+}
+
 } // namespace
 
 void TPoemIndex::Clear() {
@@ -105,11 +116,11 @@ void TPoemIndex::Build(const TPoemArray& poems, int count) {
     {
         std::vector<uint64_t> keyed(total);
         std::string key;
-        for (uint32_t id = 0; id < total; ++id) {
+        ForEachSentence(poems, poemCount, [&](uint32_t id, std::string_view text) {
             key.clear();
-            AppendSentenceKey(SentenceText(id), key);
+            AppendSentenceKey(text, key);
             keyed[id] = uint64_t{KeyHash(key)} << 32 | id;
-        }
+        });
         std::sort(keyed.begin(), keyed.end());
         FKeyHash.resize(total);
         FByKey.resize(total);
@@ -121,18 +132,17 @@ void TPoemIndex::Build(const TPoemArray& poems, int count) {
 
     // Postings per character: count, then fill; numbers come out ascending.
     FCharStart.assign(kCodeCount + 1, 0);
-    for (uint32_t id = 0; id < total; ++id) {
-        ForEachDistinctChar(SentenceText(id), [&](uint32_t code) { ++FCharStart[code + 1]; });
-    }
+    ForEachSentence(poems, poemCount, [&](uint32_t, std::string_view text) {
+        ForEachDistinctChar(text, [&](uint32_t code) { ++FCharStart[code + 1]; });
+    });
     for (size_t c = 0; c < kCodeCount; ++c) {
         FCharStart[c + 1] += FCharStart[c];
     }
     FPostings.resize(FCharStart[kCodeCount]);
     std::vector<uint32_t> cursor(FCharStart.begin(), FCharStart.end() - 1);
-    for (uint32_t id = 0; id < total; ++id) {
-        ForEachDistinctChar(SentenceText(id),
-                            [&](uint32_t code) { FPostings[cursor[code]++] = id; });
-    }
+    ForEachSentence(poems, poemCount, [&](uint32_t id, std::string_view text) {
+        ForEachDistinctChar(text, [&](uint32_t code) { FPostings[cursor[code]++] = id; });
+    });
     FBuilt = true;
 }
 
@@ -142,7 +152,28 @@ bool TPoemIndex::Covers(const TPoemArray& poems, int count) const {
                std::min(poems.size(), static_cast<size_t>(std::max(count, 0))) + 1;
 }
 
-const std::string& TPoemIndex::SentenceText(uint32_t id) const {
+void TPoemIndex::CheckId(uint32_t id) const {
+    if (id >= FPoemOf.size()) {
+        throw std::out_of_range("sentence " + std::to_string(id) + " is not in the index");
+    }
+}
+
+int TPoemIndex::PoemOf(uint32_t id) const {
+    CheckId(id);
+    return static_cast<int>(FPoemOf[id]);
+}
+
+int TPoemIndex::SentenceIndexOf(uint32_t id) const {
+    CheckId(id);
+    return static_cast<int>(id - FFirstSentence[FPoemOf[id]]);
+}
+
+std::string_view TPoemIndex::SentenceText(uint32_t id) const {
+    CheckId(id);
+    return TextOf(id);
+}
+
+std::string_view TPoemIndex::TextOf(uint32_t id) const {
     const uint32_t poem = FPoemOf[id];
     return (*FPoems)[poem].Sentences[id - FFirstSentence[poem]];
 }
@@ -161,8 +192,8 @@ int TPoemIndex::FindPoem(std::string_view sentence) const {
     // byte-equal one is the first in store order.
     const auto [first, last] = HashRange(KeyHash(SentenceKey(sentence)));
     for (size_t k = first; k < last; ++k) {
-        if (SentenceText(FByKey[k]) == sentence) {
-            return PoemOf(FByKey[k]);
+        if (TextOf(FByKey[k]) == sentence) {
+            return static_cast<int>(FPoemOf[FByKey[k]]);
         }
     }
     return -1;
@@ -175,7 +206,7 @@ std::vector<uint32_t> TPoemIndex::SentencesWithKey(std::string_view key) const {
     }
     const auto [first, last] = HashRange(KeyHash(key));
     for (size_t k = first; k < last; ++k) {
-        if (SentenceKey(SentenceText(FByKey[k])) == key) {
+        if (SentenceKey(TextOf(FByKey[k])) == key) {
             ids.push_back(FByKey[k]);
         }
     }

@@ -26,11 +26,10 @@ class TPoemIndex {
     int FindPoem(std::string_view sentence) const;
 
     uint32_t SentenceCount() const { return static_cast<uint32_t>(FPoemOf.size()); }
-    int PoemOf(uint32_t id) const { return static_cast<int>(FPoemOf[id]); }
-    int SentenceIndexOf(uint32_t id) const {
-        return static_cast<int>(id - FFirstSentence[FPoemOf[id]]);
-    }
-    const std::string& SentenceText(uint32_t id) const;
+    // By sentence number; std::out_of_range for a number at or past SentenceCount().
+    int PoemOf(uint32_t id) const;
+    int SentenceIndexOf(uint32_t id) const;
+    std::string_view SentenceText(uint32_t id) const;
 
     // Sentences (ascending numbers) whose folded key (store/sentence_key.h) equals key.
     std::vector<uint32_t> SentencesWithKey(std::string_view key) const;
@@ -39,6 +38,9 @@ class TPoemIndex {
     std::span<const uint32_t> SentencesWithChar(std::string_view ch) const;
 
   private:
+    void CheckId(uint32_t id) const;
+    std::string_view TextOf(uint32_t id) const; // unchecked
+
     // [first, last) of FByKey whose key hash equals hash.
     std::pair<size_t, size_t> HashRange(uint32_t hash) const;
 

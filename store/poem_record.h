@@ -1,6 +1,8 @@
 // The in-memory poem store: one record per poem, with the sentences cut from its text.
 #pragma once
 
+#include "store/sentence_list.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +14,8 @@ struct TPoemRecord {
     std::string Author;
     std::string Dynasty;
     std::string Content;
-    TStrArray Sentences;
+    // Cut from Content by SplitSentences, in text order; packed, read as string views.
+    TSentenceList Sentences;
     // How well known the poem is (higher is better known); 0 where the source has no such
     // column. Only relative order within one load matters.
     int32_t Fame = 0;

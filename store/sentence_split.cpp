@@ -55,16 +55,19 @@ bool IsSentenceBreak(unsigned char lead, unsigned char trail) {
     return false;
 }
 
-void SplitSentences(std::string_view Text, TStrArray& Sentences, int& Count) {
+namespace {
+
+// The clause is kept only while it can still become a sentence (at most seven characters),
+// so a long unpunctuated stretch costs no copying.
+template <typename TSink> void SplitInto(std::string_view Text, TSink& Sentences, int& Count) {
     Count = 0;
-    std::string clause;
+    char clause[14];
     int n = 0;
     auto close = [&] {
         if (n == 5 || n == 7) {
-            Sentences.push_back(clause);
+            Sentences.emplace_back(clause, static_cast<size_t>(n) * 2);
             ++Count;
         }
-        clause.clear();
         n = 0;
     };
     size_t pos = 0;
@@ -83,11 +86,30 @@ void SplitSentences(std::string_view Text, TStrArray& Sentences, int& Count) {
             if (IsSentenceBreak(b, t)) {
                 close();
             } else {
-                clause.append(Text.substr(pos, 2));
-                ++n;
+                if (n < 7) {
+                    clause[2 * n] = Text[pos];
+                    clause[2 * n + 1] = Text[pos + 1];
+                }
+                if (n < 8) {
+                    ++n; // eight or more is as good as too long
+                }
             }
             pos += 2;
         }
     }
     close();
+}
+
+} // namespace
+
+void SplitSentences(std::string_view Text, TStrArray& Sentences, int& Count) {
+    SplitInto(Text, Sentences, Count);
+}
+
+void SplitSentences(std::string_view Text, TSentenceList& Sentences, int& Count) {
+    // Cut into a scratch list first, so that the record's list is allocated once, to size.
+    thread_local TSentenceList scratch;
+    scratch.clear();
+    SplitInto(Text, scratch, Count);
+    Sentences.append(scratch);
 }

@@ -10,3 +10,5 @@ bool IsSentenceBreak(unsigned char lead, unsigned char trail);
 
 // Appends the sentences of Text to Sentences (passed in empty) and sets Count to their number.
 void SplitSentences(std::string_view Text, TStrArray& Sentences, int& Count);
+// The same into a record's packed list.
+void SplitSentences(std::string_view Text, TSentenceList& Sentences, int& Count);

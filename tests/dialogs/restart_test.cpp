@@ -201,8 +201,7 @@ TEST_F(RestartOnShippedDatabase, SwitchingToTheSameSourceLoadsItAgainAndStarts) 
     ASSERT_GT(w.FPoemCount, 0);
     const int32_t loaded = w.FPoemCount;
     PretendRunningGame("月", "", true);
-    w.FPoems.clear();
-    w.FPoemCount = 0;
+    w.FPoemStore.Clear();
 
     dialogs.Then(ClickButton("确定"));
     QTest::mouseClick(w.FSwitchSourceButtonLabel, Qt::LeftButton);

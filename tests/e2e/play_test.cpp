@@ -1,8 +1,8 @@
 // Whole games on the shipped db21.mdb: start-up through both dialogs, a keyword chosen in its
 // dialog, sentences typed into the input box, the poem panel and giving up, all by keys and
 // clicks on the real controls.
-#include "config/paths.h"
 #include "app/uMain.h"
+#include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"
 
@@ -113,7 +113,7 @@ TEST_F(EndToEnd, OneRoundAgainstTheComputerThenGivingUp) {
 std::pair<std::string, std::string> RareKeyword(const TfrmMain& w) {
     std::map<std::string, std::set<std::string>> holders;
     for (int i = 0; i < w.FPoemCount; ++i) {
-        for (const std::string& sentence : w.FPoems[static_cast<size_t>(i)].Sentences) {
+        for (const std::string& sentence : w.FPoems[static_cast<size_t>(i)].Sentences.ToStrings()) {
             for (size_t k = 0; k + 1 < sentence.size(); k += 2) {
                 holders[sentence.substr(k, 2)].insert(sentence);
             }
@@ -126,7 +126,7 @@ std::pair<std::string, std::string> RareKeyword(const TfrmMain& w) {
         // The rule searches bytes: make sure no other sentence holds them across a boundary.
         std::set<std::string> all;
         for (int i = 0; i < w.FPoemCount; ++i) {
-            for (const std::string& s : w.FPoems[static_cast<size_t>(i)].Sentences) {
+            for (const std::string& s : w.FPoems[static_cast<size_t>(i)].Sentences.ToStrings()) {
                 if (s.find(ch) != std::string::npos) {
                     all.insert(s);
                 }

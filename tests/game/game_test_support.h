@@ -40,7 +40,7 @@ inline std::vector<TScanCandidate> ScanCandidates(const TPoemArray& poems, int c
     for (int i = 0; i < n; ++i) {
         const auto& sentences = poems[static_cast<size_t>(i)].Sentences;
         for (int j = 0; j < static_cast<int>(sentences.size()); ++j) {
-            const std::string& t = sentences[static_cast<size_t>(j)];
+            const std::string t(sentences[static_cast<size_t>(j)]);
             if (!used.Contains(t) && FitsRule(t, rule)) {
                 out.push_back({i, j});
             }

@@ -26,14 +26,12 @@ class GameWindowTest : public testing::Test {
         ASSERT_NE(w.FGiveUpButton, nullptr);
         // Five sentences with 月, in store order: 床前明月光, 举头望明月 (poem 0),
         // 举杯邀明月 (1), 海上明月共潮生 (2), 月落乌啼霜满天 (3).
-        w.FPoems = {
+        w.FPoemStore.Assign({
             MakePoem("静夜思", "李白", "唐", "床前明月光，疑是地上霜。举头望明月，低头思故乡。"),
             MakePoem("月下独酌", "李白", "唐", "花间一壶酒，独酌无相亲。举杯邀明月，对影成三人。"),
             MakePoem("春江花月夜", "张若虚", "", "春江潮水连海平，海上明月共潮生。"),
             MakePoem("枫桥夜泊", "张继", "唐", "月落乌啼霜满天，江枫渔火对愁眠。"),
-        };
-        w.FPoemCount = static_cast<int32_t>(w.FPoems.size());
-        w.FPoemIndex.Build(w.FPoems, w.FPoemCount);
+        });
         w.FKeyword = G("月");
     }
     void TearDown() override { SetGameRandomIndex({}); }

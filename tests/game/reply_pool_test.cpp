@@ -65,7 +65,7 @@ TEST(ReplyPoolTest, PicksWhatTheScanPicksForTheSameDraw) {
                 if (rng() % 3 == 0 && !store.empty()) {
                     const auto& poem = store[rng() % store.size()];
                     if (!poem.Sentences.empty()) {
-                        used.Add(poem.Sentences[rng() % poem.Sentences.size()]);
+                        used.Add(std::string(poem.Sentences[rng() % poem.Sentences.size()]));
                     }
                 }
                 const auto expected = ScanCandidates(store, count, rule, used);
@@ -84,7 +84,7 @@ TEST(ReplyPoolTest, PicksWhatTheScanPicksForTheSameDraw) {
                 ASSERT_EQ(drawnN, expected.size());
                 ASSERT_EQ((TScanCandidate{index.PoemOf(*id), index.SentenceIndexOf(*id)}),
                           expected[drawnK]);
-                used.Add(index.SentenceText(*id));
+                used.Add(std::string(index.SentenceText(*id)));
             }
         }
     }
@@ -101,7 +101,7 @@ TEST(ReplyPoolTest, NeverRepeatsASentenceOrItsCaseVariant) {
     const TRule rule{true, G("月"), ""};
     std::vector<std::string> said;
     while (auto id = pool.Pick(index, rule, used, [](size_t n) { return n - 1; })) {
-        const std::string& s = index.SentenceText(*id);
+        const std::string s(index.SentenceText(*id));
         EXPECT_FALSE(used.Contains(s)) << AnsiToUtf8(s);
         used.Add(s);
         said.push_back(s);
@@ -126,8 +126,8 @@ TEST(ReplyPoolTest, LongTextsAreIndexedWhole) {
 TEST(ReplyPoolTest, ReachesPoemsAndSentencesBeyondSixteenBits) {
     TPoemArray store(70000, TPoemRecord{"P", "", "", "x", {G("春眠不觉晓")}});
     store[69999] = {G("远"), G("某"), "", "x", {G("明月何时照我还")}};
-    store[5].Sentences.assign(66000, G("春眠不觉晓"));
-    store[5].Sentences[65999] = G("海上生明月");
+    store[5].Sentences.assign(65999, G("春眠不觉晓"));
+    store[5].Sentences.push_back(G("海上生明月"));
     store[5].Title = G("长");
     TPoemIndex index;
     index.Build(store, 70000);

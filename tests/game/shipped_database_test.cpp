@@ -1,8 +1,8 @@
 // Whole games against the computer on the database the build ships, for every local body of
 // poems: with keyword 月 the game runs until every sentence with 月 has been said, and no
 // sentence without 月 is ever accepted or answered.
-#include "config/paths.h"
 #include "app/uMain.h"
+#include "config/paths.h"
 #include "game/random_index.h"
 #include "game/sentence_tests.h"
 #include "store/poem_sources.h"
@@ -50,7 +50,7 @@ TEST_P(ShippedDatabaseTest, KeywordMoonGameSaysEverySentenceWithMoon) {
     std::vector<std::string> fitting;
     std::set<std::string> distinct;
     for (const auto& poem : w.FPoems) {
-        for (const auto& s : poem.Sentences) {
+        for (const std::string& s : poem.Sentences.ToStrings()) {
             if (ContainsKeyword(s, w.FKeyword)) {
                 fitting.push_back(s);
                 distinct.insert(s);
@@ -63,7 +63,7 @@ TEST_P(ShippedDatabaseTest, KeywordMoonGameSaysEverySentenceWithMoon) {
     // Sentences of the store without 月 are refused, and nothing changes.
     int refused = 0;
     for (const auto& poem : w.FPoems) {
-        for (const auto& s : poem.Sentences) {
+        for (const std::string& s : poem.Sentences.ToStrings()) {
             if (!ContainsKeyword(s, w.FKeyword) && refused < 200) {
                 w.FInputEdit->setText(AnsiToQString(s));
                 w.SubmitAnswer();

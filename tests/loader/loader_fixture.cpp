@@ -64,7 +64,7 @@ void TLoaderTest::WriteLocalDb(const std::string& table, const std::vector<std::
     for (const auto& name : columns) {
         const std::string u = Upper(name);
         QJsonObject c{{"name", QString::fromStdString(name)}};
-        if (u == "ID" || u == "SENWORDS") {
+        if (u == "ID" || u == "SENWORDS" || u == "FAME") {
             c["type"] = "long";
         } else if (u == "CONTENT") {
             c["type"] = "memo";
@@ -89,6 +89,8 @@ void TLoaderTest::WriteLocalDb(const std::string& table, const std::vector<std::
                 row.append(Text(r.Author));
             } else if (u == "DYNASTY") {
                 row.append(Text(r.Dynasty));
+            } else if (u == "FAME") {
+                row.append(r.Fame ? QJsonValue(*r.Fame) : QJsonValue(QJsonValue::Null));
             } else {
                 row.append(Text(r.Content));
             }

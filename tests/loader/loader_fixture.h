@@ -20,6 +20,7 @@ struct TPoemRow {
     std::optional<std::string> Author;  // UTF-8
     std::optional<std::string> Dynasty; // UTF-8
     std::optional<std::string> Content; // UTF-8
+    std::optional<int> Fame;
 };
 
 struct TBoxSeen {
@@ -33,7 +34,8 @@ class TLoaderTest : public testing::Test {
     void TearDown() override;
 
     // Writes db21.mdb with one table whose columns are named (and ordered) as given; the
-    // kind of each column follows its name (ID, SENWORDS long; CONTENT memo; others text).
+    // kind of each column follows its name (ID, SENWORDS, FAME long; CONTENT memo; others
+    // text).
     void WriteLocalDb(const std::string& table, const std::vector<std::string>& columns,
                       const std::vector<TPoemRow>& rows, const std::string& password);
     void SetDatabasePassword(const std::string& password);

@@ -49,7 +49,7 @@ TEST_F(LocalLoad, DroppedRowsGiveUpTheirNumber) {
     w->LoadPoems();
     EXPECT_EQ(Titles(), (Strings{"唐诗三百首1", "唐诗三百首2"}));
     ASSERT_EQ(w->FPoems.size(), 2u);
-    EXPECT_EQ(w->FPoems[0].Sentences,
+    EXPECT_EQ(w->FPoems[0].Sentences.ToStrings(),
               (TStrArray{Utf8ToAnsi("床前明月光"), Utf8ToAnsi("疑是地上霜")}));
     EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Content), kPoemText);
 }
@@ -73,7 +73,7 @@ TEST_F(LocalLoad, ColumnNamesInAnyCaseAndOrderLoadTheSamePoems) {
         EXPECT_EQ(w->FPoems[i].Author, expected[i].Author);
         EXPECT_EQ(w->FPoems[i].Dynasty, expected[i].Dynasty);
         EXPECT_EQ(w->FPoems[i].Content, expected[i].Content);
-        EXPECT_EQ(w->FPoems[i].Sentences, expected[i].Sentences);
+        EXPECT_EQ(w->FPoems[i].Sentences.ToStrings(), expected[i].Sentences.ToStrings());
     }
     EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Author), "李白");
     EXPECT_EQ(AnsiToUtf8(w->FPoems[1].Title), "唐诗三百首2");
@@ -91,6 +91,38 @@ TEST_F(LocalLoad, DynastyIsTrimmedTitleAndAuthorAreNot) {
     EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Title), " 静夜思 ");
     EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Author), "  李白\t");
     EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Dynasty), "唐");
+}
+
+// A FAME column, found by name in any case, gives each poem its fame; a missing or empty
+// value is unknown (0). A table without the column loads every poem with fame 0.
+TEST_F(LocalLoad, FameIsReadWhenTheTableHasIt) {
+    struct TCase {
+        Strings Columns;
+        bool HasFame;
+        std::vector<int32_t> Fames;
+    };
+    const TCase cases[] = {
+        {{"ID", "TITLE", "fame", "CONTENT"}, true, {90, 0, 5}},
+        {{"FAME", "CONTENT", "Title"}, true, {90, 0, 5}},
+        {kStandard, false, {0, 0, 0}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<TPoemRow> rows = {Row(1, "a"), Row(2, "b"), Row(3, "c")};
+        rows[0].Fame = 90;
+        rows[2].Fame = 5;
+        WriteLocalDb("TBZ300", c.Columns, rows, "lark7391");
+        w->FSourceIndex = 0;
+        w->LoadPoems();
+        ASSERT_EQ(w->FPoemCount, 3) << c.Columns[0];
+        EXPECT_EQ(w->FPoemStore.HasFame(), c.HasFame) << c.Columns[0];
+        std::vector<int32_t> fames;
+        for (const auto& poem : w->FPoems) {
+            fames.push_back(poem.Fame);
+        }
+        EXPECT_EQ(fames, c.Fames) << c.Columns[0];
+        EXPECT_EQ(Titles(), (Strings{"a", "b", "c"}));
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(LocalLoad, SchoolLevelsSelectByIdAndSentenceLength) {

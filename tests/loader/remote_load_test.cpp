@@ -1,6 +1,6 @@
 // Loading source 4 from the PostgreSQL server that scripts/test starts.
 #include "store/db/db_error.h"
-#include "store/load_progress.h"
+#include "app/load_progress.h"
 #include "store/text_cp936.h"
 #include "tests/db/pg_test_support.h"
 #include "tests/loader/loader_fixture.h"

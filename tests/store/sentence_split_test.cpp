@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string G(const char* utf8) { return Utf8ToAnsi(utf8); }
+std::string G(const char* utf8) {
+    return Utf8ToAnsi(utf8);
+}
 
 struct SplitCase {
     const char* name;
@@ -18,7 +20,9 @@ struct SplitCase {
 std::vector<SplitCase> SplitCases() {
     return {
         {"five", G("床前明月光，疑是地上霜。"), {G("床前明月光"), G("疑是地上霜")}},
-        {"seven", G("朝辞白帝彩云间，千里江陵一日还。"), {G("朝辞白帝彩云间"), G("千里江陵一日还")}},
+        {"seven",
+         G("朝辞白帝彩云间，千里江陵一日还。"),
+         {G("朝辞白帝彩云间"), G("千里江陵一日还")}},
         {"ascii_marks", G("白日依山尽,黄河入海流."), {G("白日依山尽"), G("黄河入海流")}},
         {"space_inside", G("白日 依山尽"), {}},
         {"letters_vanish", G("春眠不觉晓a1，"), {G("春眠不觉晓")}},
@@ -41,7 +45,9 @@ std::vector<SplitCase> SplitCases() {
     };
 }
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplitSentencesTest : public testing::TestWithParam<SplitCase> {};
 
@@ -52,10 +58,19 @@ TEST_P(SplitSentencesTest, CutsFiveAndSevenCharacterClauses) {
     SplitSentences(c.text, sentences, count);
     EXPECT_EQ(sentences, c.expected);
     EXPECT_EQ(count, static_cast<int>(c.expected.size()));
+
+    // The record's packed list holds the same sentences.
+    TSentenceList packed;
+    count = -1;
+    SplitSentences(c.text, packed, count);
+    EXPECT_EQ(packed.ToStrings(), c.expected);
+    EXPECT_EQ(count, static_cast<int>(c.expected.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SplitSentencesTest, testing::ValuesIn(SplitCases()),
-                         [](const testing::TestParamInfo<SplitCase>& p) { return std::string(p.param.name); });
+                         [](const testing::TestParamInfo<SplitCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(SplitSentences, AppendsToTheGivenArray) {
     TStrArray sentences{"x"};

@@ -1,4 +1,4 @@
-#include "store/load_progress.h"
+#include "app/load_progress.h"
 
 #include "app/fonts.h"
 #include "app/qtext.h"

@@ -1,4 +1,4 @@
-#include "store/load_input_block.h"
+#include "app/load_input_block.h"
 
 #include <QCoreApplication>
 #include <QEvent>

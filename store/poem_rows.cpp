@@ -1,0 +1,129 @@
+#include "store/poem_rows.h"
+
+#include "store/db/connection_string.h"
+#include "store/db/db_connection.h"
+#include "store/sentence_split.h"
+#include "store/text_cp936.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+namespace {
+
+// Where each field of a record comes from in the current result; the names of a result do
+// not change from row to row, so they are matched once.
+struct TColumnMap {
+    int Content = -1;
+    // Per column, in column order: what it fills.
+    enum class TRole : uint8_t { None, Title, Author, Dynasty, Fame };
+    std::vector<TRole> Roles;
+    bool HasFame = false;
+};
+
+TColumnMap MapColumns(const TDbQuery& query) {
+    TColumnMap map;
+    const int count = query.FieldCount();
+    map.Roles.assign(static_cast<size_t>(std::max(count, 0)), TColumnMap::TRole::None);
+    for (int i = 0; i < count; ++i) {
+        const std::string name = UpperAscii(query.FieldName(i));
+        auto& role = map.Roles[static_cast<size_t>(i)];
+        if (name == "CONTENT" && map.Content < 0) {
+            map.Content = i;
+        }
+        if (name == "TITLE") {
+            role = TColumnMap::TRole::Title;
+        } else if (name == "AUTHOR") {
+            role = TColumnMap::TRole::Author;
+        } else if (name == "DYNASTY") {
+            role = TColumnMap::TRole::Dynasty;
+        } else if (name == "FAME") {
+            role = TColumnMap::TRole::Fame;
+            map.HasFame = true;
+        }
+    }
+    return map;
+}
+
+// A fame value as the table holds it; anything that is not a whole number reads as unknown (0).
+int32_t ParseFame(std::string_view text) {
+    const std::string trimmed = TrimBytes(text);
+    const char* first = trimmed.data();
+    const char* last = first + trimmed.size();
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || value <= 0) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX));
+}
+
+} // namespace
+
+void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows& rows,
+                  const TRowProgress& afterRow) {
+    query.First();
+    TColumnMap map;
+    bool mapped = false;
+    while (!query.Eof()) {
+        if (!mapped) {
+            map = MapColumns(query);
+            rows.HasFame = rows.HasFame || map.HasFame;
+            mapped = true;
+        }
+        TPoemRecord poem;
+        // Without a CONTENT column the layer raises its own "not found" error.
+        poem.Content =
+            map.Content >= 0 ? query.FieldText(map.Content) : query.FieldByNameText("CONTENT");
+        for (size_t i = 0; i < map.Roles.size(); ++i) {
+            const int column = static_cast<int>(i);
+            switch (map.Roles[i]) {
+            case TColumnMap::TRole::Title:
+                poem.Title = query.FieldText(column);
+                break;
+            case TColumnMap::TRole::Author:
+                poem.Author = query.FieldText(column);
+                break;
+            case TColumnMap::TRole::Dynasty:
+                poem.Dynasty = TrimBytes(query.FieldText(column));
+                break;
+            case TColumnMap::TRole::Fame:
+                poem.Fame = ParseFame(query.FieldText(column));
+                break;
+            case TColumnMap::TRole::None:
+                break;
+            }
+        }
+        const auto k = static_cast<int32_t>(rows.Poems.size());
+        if (poem.Title.empty()) {
+            poem.Title = displayNameAnsi + std::to_string(k + 1);
+        }
+        int sentenceCount = 0;
+        SplitSentences(poem.Content, poem.Sentences, sentenceCount);
+        if (sentenceCount > 0) {
+            rows.Poems.push_back(std::move(poem));
+        }
+        if (afterRow) {
+            afterRow(static_cast<int32_t>(rows.Poems.size()));
+        }
+        query.Next();
+    }
+}
+
+void ReadSourceRows(TDbConnection& connection, const TPoemSource& source, TPoemRows& rows,
+                    const TRowProgress& afterRow, int64_t expectedRows) {
+    // A count the server made up must not make us ask for more than a store could hold.
+    constexpr int64_t kMostReserved = int64_t{1} << 22;
+    if (expectedRows > 0) {
+        rows.Poems.reserve(rows.Poems.size() +
+                           static_cast<size_t>(std::min(expectedRows, kMostReserved)));
+    }
+    TDbQuery query(connection);
+    query.SetSql(RowsQuery(source));
+    query.Open();
+    ReadPoemRows(query, Utf8ToAnsi(source.DisplayNameUtf8), rows, afterRow);
+    query.Close();
+}

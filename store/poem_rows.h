@@ -1,0 +1,36 @@
+// Reading the rows of a poem table into poem records: the one place that maps the columns
+// CONTENT, TITLE, AUTHOR, DYNASTY and FAME to a record. No widgets: the window shows the
+// progress it is told about through a callback.
+#pragma once
+
+#include "store/poem_record.h"
+#include "store/poem_sources.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TDbConnection;
+class TDbQuery;
+
+// What the rows of one result gave.
+struct TPoemRows {
+    TPoemArray Poems;
+    // The result had a FAME column (ASCII case aside).
+    bool HasFame = false;
+};
+
+// Called after every row, stored or dropped, with the number of poems stored so far.
+using TRowProgress = std::function<void(int32_t stored)>;
+
+// Reads every row of the open query, from its first row to the end, into rows. A row whose
+// content has no sentence is dropped; a poem without a title is named displayNameAnsi
+// followed by its 1-based place among the stored poems. Database errors pass on as
+// TDbError; the poems read before one stay in rows.
+void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows& rows,
+                  const TRowProgress& afterRow = {});
+
+// Runs the rows query of the source on an open connection and reads its rows as above.
+// expectedRows, when known (the row count of a remote source), sizes the records once.
+void ReadSourceRows(TDbConnection& connection, const TPoemSource& source, TPoemRows& rows,
+                    const TRowProgress& afterRow = {}, int64_t expectedRows = 0);

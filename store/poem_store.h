@@ -1,0 +1,39 @@
+// The poem store's one owner: the poems, their count and the index over their sentences.
+// The only way to change the poems replaces them all and rebuilds the index, so that the
+// three never fall out of step.
+#pragma once
+
+#include "store/poem_index.h"
+#include "store/poem_record.h"
+
+#include <cstdint>
+
+class TPoemStore {
+  public:
+    TPoemStore() = default;
+    // The index points into the poems: a copy would point into the wrong store.
+    TPoemStore(const TPoemStore&) = delete;
+    TPoemStore& operator=(const TPoemStore&) = delete;
+
+    // Replaces every poem and rebuilds the index. hasFame: the source gave each poem a fame
+    // value. On a failure (out of memory) the store is left empty.
+    void Assign(TPoemArray poems, bool hasFame = false);
+    void Clear();
+
+    const TPoemArray& Poems() const { return FPoems; }
+    // A reference, so that the window can show it under its own name.
+    const int32_t& Count() const { return FCount; }
+    const TPoemIndex& Index() const { return FIndex; }
+    // True when the loaded source had a fame column; without one every poem is equally known.
+    bool HasFame() const { return FHasFame; }
+
+    // Bounds-checked: std::out_of_range for a number outside the store.
+    const TPoemRecord& Poem(int32_t i) const;
+    const TPoemRecord& PoemOfSentence(uint32_t id) const;
+
+  private:
+    TPoemArray FPoems;
+    int32_t FCount = 0;
+    TPoemIndex FIndex;
+    bool FHasFame = false;
+};
