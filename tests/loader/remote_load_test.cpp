@@ -229,12 +229,17 @@ TEST_F(RemoteLoad, UserInputIsHeldOffWhileLoading) {
         QTest::keyClick(w.get(), Qt::Key_F5);
         EXPECT_FALSE(w->close()); // held until the load is over
         EXPECT_TRUE(w->isVisible());
-        w->LoadPoems(); // a second load does not start
-        EXPECT_EQ(w->FPoemCount, 20);
+        const size_t updates = progress.size();
+        w->LoadPoems(); // a second load does not start: it would show progress of its own
+        EXPECT_EQ(progress.size(), updates);
     };
     w->LoadPoems();
     EXPECT_TRUE(tried);
     EXPECT_EQ(w->FPoemCount, 30);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"正在加载诗词数据...",
+                                                    "正在加载诗词数据...10/30",
+                                                    "正在加载诗词数据...20/30",
+                                                    "正在加载诗词数据...30/30"}));
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(edit->text(), QString());
 
