@@ -88,10 +88,10 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
                 poem.Author = query.FieldText(column);
                 break;
             case TColumnMap::TRole::Dynasty:
-                poem.Dynasty = TrimBytes(query.FieldText(column));
+                poem.Dynasty = TrimBytes(query.FieldTextRef(column));
                 break;
             case TColumnMap::TRole::Fame:
-                poem.Fame = ParseFame(query.FieldText(column));
+                poem.Fame = ParseFame(query.FieldTextRef(column));
                 break;
             case TColumnMap::TRole::None:
                 break;
