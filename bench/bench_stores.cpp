@@ -2,7 +2,8 @@
 
 #include "app/message_box.h"
 #include "app/uMain.h"
-#include "bench/corpus_tsv.h"
+#include "store/db/db_connection.h"
+#include "store/poem_rows.h"
 #include "store/text_cp936.h"
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ const char* StoreLabel(TStoreKind kind) {
     case TStoreKind::QuanTang:
         return "全唐诗";
     case TStoreKind::TangSong:
-        return "全唐诗+全宋诗";
+        return "其他诗词";
     }
     return "";
 }
@@ -35,20 +36,26 @@ void LoadShipped(TBenchStore& store) {
         store.Error = "no poems from db21.mdb: " + boxes;
         return;
     }
-    store.Poems = std::move(window.FPoems);
+    store.Poems = window.FPoems;
     store.Count = window.FPoemCount;
-    window.FPoemCount = 0;
 }
 
-void LoadCorpus(TBenchStore& store, const char* dynasty) {
-    const char* path = std::getenv("FHL_BENCH_TB100");
-    if (path == nullptr || *path == '\0') {
-        store.Error = "FHL_BENCH_TB100 is unset (scripts/bench sets it)";
+// The TB100 rows of a database on the benchmark server, read by the store's row reader as
+// a load reads them.
+void LoadRows(TBenchStore& store, const char* connVar) {
+    const char* conn = std::getenv(connVar);
+    if (conn == nullptr || *conn == '\0') {
+        store.Error = std::string(connVar) + " is unset (scripts/bench sets it)";
         return;
     }
-    TCorpusStore corpus = ReadCorpusStore(path, dynasty);
-    store.Poems = std::move(corpus.Poems);
-    store.Count = corpus.Count;
+    TDbConnection connection;
+    connection.SetConnectionString(conn);
+    connection.Open();
+    TPoemRows rows;
+    ReadSourceRows(connection, kPoemSources[4], rows);
+    connection.Close();
+    store.Poems = std::move(rows.Poems);
+    store.Count = static_cast<int>(store.Poems.size());
 }
 
 } // namespace
@@ -68,10 +75,10 @@ TBenchStore& BenchStore(TStoreKind kind) {
             LoadShipped(store);
             break;
         case TStoreKind::QuanTang:
-            LoadCorpus(store, "唐");
+            LoadRows(store, "FHL_BENCH_PG_TANG");
             break;
         case TStoreKind::TangSong:
-            LoadCorpus(store, "");
+            LoadRows(store, "FHL_BENCH_PG_ALL");
             break;
         }
     } catch (const std::exception& e) {

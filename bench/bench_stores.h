@@ -18,6 +18,7 @@ struct TBenchStore {
 enum class TStoreKind { Tang300, QuanTang, TangSong };
 
 // Loads on first use: 唐诗三百首 through the game's loader from db21.mdb beside the
-// benchmark; the two large ones from the TB100 rows named by FHL_BENCH_TB100.
+// benchmark; the two large ones from TB100 on the benchmark server (FHL_BENCH_PG_TANG,
+// FHL_BENCH_PG_ALL), read by the store's row reader.
 TBenchStore& BenchStore(TStoreKind kind);
 const char* StoreLabel(TStoreKind kind);

@@ -1,7 +1,6 @@
-// The reference scans and the corpus reader the benchmarks stand on.
+// The reference scans and the reference commands the benchmarks stand on.
 #include "bench/child_process.h"
-#include "bench/conn_params.h"
-#include "bench/corpus_tsv.h"
+#include "bench/reference_commands.h"
 #include "bench/reference_scans.h"
 #include "store/text_cp936.h"
 
@@ -99,44 +98,26 @@ TEST(ReferenceUsed, FoldsLetterCaseAndAssignsFromKeys) {
     EXPECT_FALSE(used.Contains(G("床前明月光")));
 }
 
-TEST(CorpusTsv, UnescapesCopyText) {
-    EXPECT_EQ(UnescapeCopyField("a\\tb\\nc\\r\\\\d"), "a\tb\nc\r\\d");
-    EXPECT_EQ(UnescapeCopyField("trailing\\"), "trailing\\");
-    EXPECT_EQ(UnescapeCopyField(""), "");
-}
-
-TEST(CorpusTsv, RowsBecomeRecordsAsTheLoaderMakesThem) {
-    const std::string path = testing::TempDir() + "bench_corpus_test.tsv";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "静夜思\t李白\t唐\t床前明月光，疑是地上霜。\n"
-            << "无句\t某\t唐\t春眠不觉晓处处闻啼鸟\n" // no sentence: dropped, no number used
-            << "\t\t 宋 \t千山鸟飞绝\\r\\n万径人踪灭\n"
-            << "\t某\t唐\t两个黄鹂鸣翠柳，一行白鹭上青天。\n";
-    }
-    const TCorpusStore all = ReadCorpusStore(path, "");
-    ASSERT_EQ(all.Count, 3);
-    EXPECT_EQ(AnsiToUtf8(all.Poems[1].Title), "其他诗词2");
-    EXPECT_EQ(AnsiToUtf8(all.Poems[1].Dynasty), "宋");
-    EXPECT_EQ(all.Poems[1].Sentences.size(), 2u);
-    EXPECT_EQ(AnsiToUtf8(all.Poems[2].Title), "其他诗词3");
-    EXPECT_EQ(all.Sentences, 6u);
-
-    const TCorpusStore tang = ReadCorpusStore(path, "唐");
-    ASSERT_EQ(tang.Count, 2);
-    EXPECT_EQ(AnsiToUtf8(tang.Poems[1].Title), "其他诗词2");
-    std::remove(path.c_str());
-
-    EXPECT_THROW(ReadCorpusStore(path, ""), std::runtime_error);
-}
-
-TEST(ConnParams, SplitsAnOdbcString) {
-    auto p = SplitConnectionString(
-        "Driver={PostgreSQL Unicode};server=127.0.0.1;Port=5432;Database=tang;Uid=u;Pwd=p=q;");
-    EXPECT_EQ(p["DRIVER"], "PostgreSQL Unicode");
-    EXPECT_EQ(p["SERVER"], "127.0.0.1");
-    EXPECT_EQ(p["DATABASE"], "tang");
-    EXPECT_EQ(p["PWD"], "p=q");
+TEST(ReferenceCommands, PsqlTakesTheServerOfAnOdbcString) {
+    const TReferenceCommand c = PsqlCopyCommand(
+        "Driver={PostgreSQL Unicode};server=127.0.0.1;Port=5432;Database=tang;Uid=u;Pwd={p=;q};");
+    const std::vector<std::string> expected = {"psql",
+                                               "-X",
+                                               "-q",
+                                               "-h",
+                                               "127.0.0.1",
+                                               "-p",
+                                               "5432",
+                                               "-U",
+                                               "u",
+                                               "-d",
+                                               "tang",
+                                               "-v",
+                                               "ON_ERROR_STOP=1",
+                                               "-c",
+                                               "\\copy (SELECT * FROM TB100) TO '/dev/null'"};
+    EXPECT_EQ(c.Argv, expected);
+    EXPECT_EQ(c.Env, std::vector<std::string>{"PGPASSWORD=p=;q"});
 }
 
 // The start-up hook scripts/bench times: the program reports its first dialog and ends.

@@ -1,26 +1,30 @@
-// Load times through the game's own loader (index building included), the psql fetch of the
-// same rows beside the remote load, and the program's start-up to its first dialog.
+// Load times through the game's own loader (index building included), the psql and sqlite3
+// fetches of the same rows beside the loads of 其他诗词, and the program's start-up to its
+// first dialog.
 #include "bench/load_bench.h"
 
 #include "app/message_box.h"
-#include "config/paths.h"
-#include "config/settings.h"
 #include "app/uMain.h"
 #include "bench/bench_stores.h"
 #include "bench/child_process.h"
-#include "bench/conn_params.h"
+#include "bench/reference_commands.h"
 #include "bench/timings.h"
+#include "config/paths.h"
+#include "config/settings.h"
+#include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
+#include "store/poem_rows.h"
 #include "store/poem_sources.h"
 #include "store/text_cp936.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariant>
+#include <QScopeGuard>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -46,71 +50,97 @@ void ReportTimes(benchmark::State& state, const TTimings& t, const TTimings* cpu
     }
 }
 
-// psql fetching every row of TB100 to /dev/null: what the remote load is held against.
-struct TPsqlFetch {
-    std::vector<std::string> Argv;
-    std::vector<std::string> Env;
-};
-
-TPsqlFetch PsqlFetchFor(const std::string& remote) {
-    auto p = SplitConnectionString(remote);
-    TPsqlFetch fetch;
-    fetch.Argv = {"psql",
-                  "-X",
-                  "-q",
-                  "-h",
-                  p["SERVER"],
-                  "-p",
-                  p["PORT"],
-                  "-U",
-                  p["UID"],
-                  "-d",
-                  p["DATABASE"],
-                  "-v",
-                  "ON_ERROR_STOP=1",
-                  "-c",
-                  "\\copy (SELECT * FROM TB100) TO '/dev/null'"};
-    fetch.Env = {"PGPASSWORD=" + p["PWD"]};
-    return fetch;
-}
-
-// Wall-clock seconds of one fetch; psql's CPU seconds go to cpu. Throws on failure.
-double RunPsqlFetch(const TPsqlFetch& fetch, double& cpu) {
+// Wall-clock seconds of one reference fetch; its CPU seconds go to cpu. Throws on failure.
+double RunReference(const TReferenceCommand& command, double& cpu) {
     const double cpuStart = CpuSecondsWithChildren();
-    const TChildResult r = RunChild(fetch.Argv, fetch.Env);
+    const TChildResult r = RunChild(command.Argv, command.Env);
     cpu = CpuSecondsWithChildren() - cpuStart;
     if (r.ExitCode != 0) {
-        throw std::runtime_error("psql failed (exit code " + std::to_string(r.ExitCode) + ")");
+        throw std::runtime_error(command.Argv[0] + " failed (exit code " +
+                                 std::to_string(r.ExitCode) + ")");
     }
     return r.ExitSeconds;
 }
 
-void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& remoteVar) {
-    std::string remote;
-    if (kPoemSources[source].Remote) {
-        remote = Env(remoteVar.c_str());
-        if (remote.empty()) {
-            return Skip(state, remoteVar + " is unset (scripts/bench sets it)");
-        }
-        setenv(kEnvRemoteConnectionString, remote.c_str(), 1);
+// Where 其他诗词 comes from in a benchmark, and the program its load is held against.
+struct TRemoteSource {
+    std::string ConnectionString;
+    std::optional<TReferenceCommand> Reference;
+    std::string Error;
+};
+
+TRemoteSource PostgresSource() {
+    TRemoteSource s;
+    s.ConnectionString = Env("FHL_BENCH_PG_ALL");
+    if (s.ConnectionString.empty()) {
+        s.Error = "FHL_BENCH_PG_ALL is unset (scripts/bench sets it)";
+    } else {
+        s.Reference = PsqlCopyCommand(s.ConnectionString);
+    }
+    return s;
+}
+
+// The embedded database through the SQLite ODBC driver, as the shipped settings name it.
+TRemoteSource EmbeddedSource() {
+    TRemoteSource s;
+    const std::string path = Env("FHL_BENCH_SQLITE");
+    if (path.empty() || !std::filesystem::is_regular_file(path)) {
+        s.Error = "no embedded database (FHL_BENCH_SQLITE: " + path + ")";
+    } else {
+        s.ConnectionString = "Driver=SQLite3;Database=" + OdbcConnValue(path) + ";";
+        s.Reference = SqliteReadCommand(path);
+    }
+    return s;
+}
+
+// Loads of one source, index building included. A remote load is held against its
+// reference program, run right before each load so that both meet the machine in the same
+// state. With holdBig, a window holding all of 其他诗词 lives beside the timed loads.
+void LoadBenchmark(benchmark::State& state, uint8_t source, const TRemoteSource* remote,
+                   const TRemoteSource* holdBig = nullptr) {
+    if (remote != nullptr && !remote->Error.empty()) {
+        return Skip(state, remote->Error);
+    }
+    if (holdBig != nullptr && !holdBig->Error.empty()) {
+        return Skip(state, holdBig->Error);
     }
     std::string boxes;
     SetMessageBoxSink([&](const TMessageBoxCall& call) { boxes += AnsiToUtf8(call.Text) + " "; });
+    auto cleanUp = qScopeGuard([] {
+        SetMessageBoxSink({});
+        unsetenv(kEnvRemoteConnectionString);
+    });
+    std::unique_ptr<TfrmMain> big;
+    if (holdBig != nullptr) {
+        setenv(kEnvRemoteConnectionString, holdBig->ConnectionString.c_str(), 1);
+        big = std::make_unique<TfrmMain>();
+        big->FSourceIndex = 4;
+        try {
+            big->LoadPoems();
+        } catch (const std::exception& e) {
+            return Skip(state, std::string("holding 其他诗词 failed: ") + e.what());
+        }
+        if (big->FPoemCount == 0) {
+            return Skip(state, "holding 其他诗词 failed: " + boxes);
+        }
+        state.counters["held_poems"] = big->FPoemCount;
+    }
+    if (remote != nullptr) {
+        setenv(kEnvRemoteConnectionString, remote->ConnectionString.c_str(), 1);
+    }
     TfrmMain window;
     TTimings times;
     TTimings cpu;
-    TTimings psqlTimes;
-    TTimings psqlCpu;
+    TTimings refTimes;
+    TTimings refCpu;
     window.FSourceIndex = source;
     std::string error;
     for (auto _ : state) {
-        // psql fetches the same rows right before each remote load, so that both meet the
-        // machine in the same state.
-        if (!remote.empty()) {
+        if (remote != nullptr && remote->Reference) {
             try {
                 double c = 0;
-                psqlTimes.Add(RunPsqlFetch(PsqlFetchFor(remote), c));
-                psqlCpu.Add(c);
+                refTimes.Add(RunReference(*remote->Reference, c));
+                refCpu.Add(c);
             } catch (const std::exception& e) {
                 error = e.what();
                 break;
@@ -131,98 +161,40 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const std::string& r
             break;
         }
     }
-    SetMessageBoxSink({});
-    if (!remote.empty()) {
-        unsetenv(kEnvRemoteConnectionString);
-    }
     if (!error.empty() || window.FPoemCount == 0) {
         state.SkipWithError(("load failed: " + error + boxes).c_str());
         return;
     }
     ReportTimes(state, times, &cpu);
     state.counters["poems"] = window.FPoemCount;
-    if (!psqlTimes.Empty()) {
-        state.counters["psql_ms"] = psqlTimes.Median() * 1e3;
-        state.counters["psql_min_ms"] = psqlTimes.Min() * 1e3;
-        state.counters["psql_cpu_ms"] = psqlCpu.Median() * 1e3;
+    if (!refTimes.Empty()) {
+        state.counters["ref_ms"] = refTimes.Median() * 1e3;
+        state.counters["ref_min_ms"] = refTimes.Min() * 1e3;
+        state.counters["ref_cpu_ms"] = refCpu.Median() * 1e3;
     }
     state.counters["sentences"] = window.FPoemIndex.SentenceCount();
 }
 
-// Where the remote load's time goes: the rows through Qt's ODBC driver alone, then through
-// the game's database layer (which also converts every value to code page 936), then the
-// index built over the loaded store.
-void QtRowsBenchmark(benchmark::State& state, const std::string& remoteVar) {
-    const std::string remote = Env(remoteVar.c_str());
-    if (remote.empty()) {
-        return Skip(state, remoteVar + " is unset (scripts/bench sets it)");
+// Where the load's time goes: the rows read into records by the store's row reader (no
+// progress display, no index), then the index built over the whole store.
+void RowsBenchmark(benchmark::State& state, const TRemoteSource& remote) {
+    if (!remote.Error.empty()) {
+        return Skip(state, remote.Error);
     }
     TTimings times;
     TTimings cpu;
-    size_t rows = 0;
-    for (auto _ : state) {
-        const double cpuStart = CpuSecondsWithChildren();
-        TStopwatch clock;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "bench-rows");
-            db.setDatabaseName(QString::fromStdString(remote));
-            if (!db.open()) {
-                state.SkipWithError("cannot connect through Qt's ODBC driver");
-                break;
-            }
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            query.exec("SELECT * FROM TB100 WHERE 1=1");
-            rows = 0;
-            while (query.next()) {
-                for (int i = 0; i < 4; ++i) {
-                    benchmark::DoNotOptimize(query.value(i).toString());
-                }
-                ++rows;
-            }
-            query.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("bench-rows");
-        const double seconds = clock.Seconds();
-        cpu.Add(CpuSecondsWithChildren() - cpuStart);
-        state.SetIterationTime(seconds);
-        times.Add(seconds);
-    }
-    ReportTimes(state, times, &cpu);
-    state.counters["rows"] = static_cast<double>(rows);
-}
-
-void LayerRowsBenchmark(benchmark::State& state, const std::string& remoteVar) {
-    const std::string remote = Env(remoteVar.c_str());
-    if (remote.empty()) {
-        return Skip(state, remoteVar + " is unset (scripts/bench sets it)");
-    }
-    TTimings times;
-    TTimings cpu;
-    size_t rows = 0;
+    size_t poems = 0;
     for (auto _ : state) {
         const double cpuStart = CpuSecondsWithChildren();
         TStopwatch clock;
         try {
             TDbConnection connection;
-            connection.SetConnectionString(remote);
+            connection.SetConnectionString(remote.ConnectionString);
             connection.Open();
-            TDbQuery query(connection);
-            query.SetSql(RowsQuery(kPoemSources[4]));
-            query.Open();
-            query.First();
-            rows = 0;
-            while (!query.Eof()) {
-                benchmark::DoNotOptimize(query.FieldByNameText("CONTENT"));
-                for (int i = 0; i < query.FieldCount(); ++i) {
-                    benchmark::DoNotOptimize(query.FieldText(i));
-                }
-                ++rows;
-                query.Next();
-            }
-            query.Close();
+            TPoemRows rows;
+            ReadSourceRows(connection, kPoemSources[4], rows);
             connection.Close();
+            poems = rows.Poems.size();
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
@@ -233,7 +205,7 @@ void LayerRowsBenchmark(benchmark::State& state, const std::string& remoteVar) {
         times.Add(seconds);
     }
     ReportTimes(state, times, &cpu);
-    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["poems"] = static_cast<double>(poems);
 }
 
 void IndexBuildBenchmark(benchmark::State& state, TStoreKind kind) {
@@ -292,40 +264,40 @@ void StartUpBenchmark(benchmark::State& state) {
 } // namespace
 
 void RegisterLoadBenchmarks() {
+    static const TRemoteSource postgres = PostgresSource();
+    static const TRemoteSource embedded = EmbeddedSource();
+    // 其他诗词 as the game ships it when the embedded database is there, else the server.
+    static const TRemoteSource& big = embedded.Error.empty() ? embedded : postgres;
+    auto timed = [](benchmark::internal::Benchmark* b, int iterations) {
+        b->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+    };
     for (uint8_t source = 0; source < 4; ++source) {
         const std::string name = std::string("load/") + kPoemSources[source].DisplayNameUtf8;
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [=](benchmark::State& st) { LoadBenchmark(st, source, ""); })
-            ->Iterations(20)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        timed(benchmark::RegisterBenchmark(
+                  name.c_str(), [=](benchmark::State& st) { LoadBenchmark(st, source, nullptr); }),
+              20);
     }
-    benchmark::RegisterBenchmark(
-        "load/其他诗词 (全唐诗, ODBC)",
-        [](benchmark::State& st) { LoadBenchmark(st, 4, "FHL_BENCH_PG_TANG"); })
-        ->Iterations(7)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        "load/stage: rows through Qt ODBC (全唐诗)",
-        [](benchmark::State& st) { QtRowsBenchmark(st, "FHL_BENCH_PG_TANG"); })
-        ->Iterations(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        "load/stage: rows through the database layer (全唐诗)",
-        [](benchmark::State& st) { LayerRowsBenchmark(st, "FHL_BENCH_PG_TANG"); })
-        ->Iterations(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(
-        "load/stage: index build (全唐诗)",
-        [](benchmark::State& st) { IndexBuildBenchmark(st, TStoreKind::QuanTang); })
-        ->Iterations(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("startup/first dialog", StartUpBenchmark)
-        ->Iterations(10)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    timed(benchmark::RegisterBenchmark(
+              "load/唐诗三百首 beside 其他诗词",
+              [](benchmark::State& st) { LoadBenchmark(st, 0, nullptr, &big); }),
+          20);
+    timed(
+        benchmark::RegisterBenchmark("load/remote: 其他诗词 from PostgreSQL",
+                                     [](benchmark::State& st) { LoadBenchmark(st, 4, &postgres); }),
+        5);
+    timed(
+        benchmark::RegisterBenchmark("load/remote: 其他诗词 from the embedded database",
+                                     [](benchmark::State& st) { LoadBenchmark(st, 4, &embedded); }),
+        5);
+    timed(benchmark::RegisterBenchmark("load/stage: rows into records (PostgreSQL)",
+                                       [](benchmark::State& st) { RowsBenchmark(st, postgres); }),
+          3);
+    timed(benchmark::RegisterBenchmark("load/stage: rows into records (embedded database)",
+                                       [](benchmark::State& st) { RowsBenchmark(st, embedded); }),
+          3);
+    timed(benchmark::RegisterBenchmark(
+              "load/stage: index build (其他诗词)",
+              [](benchmark::State& st) { IndexBuildBenchmark(st, TStoreKind::TangSong); }),
+          3);
+    timed(benchmark::RegisterBenchmark("startup/first dialog", StartUpBenchmark), 10);
 }

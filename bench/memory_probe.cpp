@@ -1,17 +1,20 @@
 // Peak resident size of the game with a large store: a fresh process loads source 其他诗词
-// through the game's loader from the database named by FHL_BENCH_PG_ALL and prints one JSON
-// object: the peak and current resident sizes before and after the load, and the size of
-// the store's text in code page 936 (titles, authors, dynasties, contents).
+// through the game's loader, from the embedded database FHL_BENCH_SQLITE as the game ships
+// it, or else from the server FHL_BENCH_PG_ALL, and prints one JSON object: the peak and
+// current resident sizes before and after the load, and the size of the store's text in
+// code page 936 (titles, authors, dynasties, contents).
 #include "app/application.h"
 #include "app/message_box.h"
-#include "config/settings.h"
 #include "app/uMain.h"
 #include "bench/timings.h"
+#include "config/settings.h"
+#include "store/db/connection_string.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -33,12 +36,21 @@ uint64_t StatusBytes(const std::string& field) {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const char* remote = std::getenv("FHL_BENCH_PG_ALL");
-    if (remote == nullptr || *remote == '\0') {
-        std::fprintf(stderr, "FHL_BENCH_PG_ALL is unset (scripts/bench sets it)\n");
+    std::string remote;
+    std::string from;
+    const char* sqlite = std::getenv("FHL_BENCH_SQLITE");
+    const char* server = std::getenv("FHL_BENCH_PG_ALL");
+    if (sqlite != nullptr && std::filesystem::is_regular_file(sqlite)) {
+        remote = std::string("Driver=SQLite3;Database=") + OdbcConnValue(sqlite) + ";";
+        from = "the embedded database";
+    } else if (server != nullptr && *server != '\0') {
+        remote = server;
+        from = "PostgreSQL";
+    } else {
+        std::fprintf(stderr, "neither FHL_BENCH_SQLITE nor FHL_BENCH_PG_ALL is usable\n");
         return 2;
     }
-    setenv(kEnvRemoteConnectionString, remote, 1);
+    setenv(kEnvRemoteConnectionString, remote.c_str(), 1);
     TApplication app(argc, argv);
     SetMessageBoxSink([](const TMessageBoxCall&) {});
     auto window = std::make_unique<TfrmMain>();
@@ -57,10 +69,11 @@ int main(int argc, char** argv) {
     for (const auto& p : window->FPoems) {
         text += p.Title.size() + p.Author.size() + p.Dynasty.size() + p.Content.size();
     }
-    std::printf("{\"poems\": %d, \"sentences\": %u, \"text_bytes\": %llu, \"hwm_before\": %llu, "
+    std::printf("{\"from\": \"%s\", \"poems\": %d, \"sentences\": %u, \"text_bytes\": %llu, "
+                "\"hwm_before\": %llu, "
                 "\"rss_before\": %llu, \"hwm_after\": %llu, \"rss_after\": %llu, "
                 "\"load_seconds\": %.3f}\n",
-                window->FPoemCount, window->FPoemIndex.SentenceCount(),
+                from.c_str(), window->FPoemCount, window->FPoemIndex.SentenceCount(),
                 static_cast<unsigned long long>(text), static_cast<unsigned long long>(hwmBefore),
                 static_cast<unsigned long long>(rssBefore),
                 static_cast<unsigned long long>(StatusBytes("VmHWM")),

@@ -16,9 +16,8 @@ size_t Usable(const TPoemArray& poems, int count) {
 const TPoemRecord* ScanFirst(const std::string& s, const TPoemArray& poems, int count) {
     const size_t n = Usable(poems, count);
     for (size_t i = 0; i < n; ++i) {
-        const TStrArray& sentences = poems[i].Sentences;
-        for (size_t j = 0; j < sentences.size(); ++j) {
-            if (sentences[j] == s) {
+        for (std::string_view sentence : poems[i].Sentences) {
+            if (sentence == s) {
                 return &poems[i];
             }
         }
@@ -96,9 +95,10 @@ TScanReply ScanPickComputerSentence(const TRule& rule, TReferenceUsed& used,
     std::vector<std::pair<uint32_t, uint32_t>> candidates;
     const size_t n = Usable(poems, count);
     for (size_t i = 0; i < n; ++i) {
-        const TStrArray& sentences = poems[i].Sentences;
-        for (size_t j = 0; j < sentences.size(); ++j) {
-            const std::string& t = sentences[j];
+        uint32_t j = 0;
+        for (std::string_view sentence : poems[i].Sentences) {
+            const std::string t(sentence);
+            const uint32_t at = j++;
             if (used.Contains(t)) {
                 continue;
             }
@@ -106,7 +106,7 @@ TScanReply ScanPickComputerSentence(const TRule& rule, TReferenceUsed& used,
                                  : !MatchesTheme(t, rule.Theme)) {
                 continue;
             }
-            candidates.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+            candidates.emplace_back(static_cast<uint32_t>(i), at);
         }
     }
     reply.Candidates = candidates.size();

@@ -46,7 +46,7 @@ const stores = [
   { key: '唐诗三百首', target: (g, ref) => ({ text: '≤ reference', met: g <= ref }) },
   { key: '全唐诗', target: () => ({ text: '—', met: null }) },
   {
-    key: '全唐诗+全宋诗',
+    key: '其他诗词',
     target: (g, ref) => ({ text: '≤ 100 µs and ≥ ×100', met: g <= 100 && ref / g >= 100 }),
   },
 ];
@@ -79,46 +79,75 @@ for (const store of stores) {
   }
 }
 
-const isLocalLoad = (x) => x.name.startsWith('load/') && !x.name.startsWith('load/stage') && !x.name.includes('ODBC');
+const isLocalLoad = (x) => x.name.startsWith('load/') && !x.name.startsWith('load/stage') &&
+  !x.name.startsWith('load/remote') && !x.name.includes(' beside ');
+const localTarget = (name) => (name === 'load/唐诗三百首' ? 30 : 50);
 for (const b of results.benchmarks.filter(isLocalLoad)) {
   const kase = `${b.name.slice(5)} from db21.mdb`;
   if (b.error_occurred) {
     failed('Load', kase, b);
     continue;
   }
+  const target = localTarget(b.name);
   row('Load', `${kase} (${int(b.poems)} poems)`,
     `**${num(b.median_ms)} ms** (CPU ${num(b.cpu_ms)}; min ${num(b.min_ms)}, max ${num(b.max_ms)})`,
-    '—', '—', '≤ 50 ms', b.median_ms <= 50);
+    '—', '—', `≤ ${target} ms`, b.median_ms <= target);
 }
 {
-  const remote = results.benchmarks.find((x) => x.name.startsWith('load/') && x.name.includes('ODBC'));
-  if (remote) {
-    if (remote.error_occurred) {
-      failed('Load', '其他诗词: 全唐诗 from PostgreSQL through ODBC', remote);
-    } else {
-      const r = ratio(remote.median_ms, remote.psql_ms);
-      row('Load', `其他诗词: 全唐诗 from PostgreSQL through ODBC (${int(remote.poems)} poems)`,
-        `**${num(remote.median_ms)} ms** (CPU ${num(remote.cpu_ms)}; min ${num(remote.min_ms)}, max ${num(remote.max_ms)})`,
-        `psql \\copy: ${num(remote.psql_ms)} ms (CPU of psql ${num(remote.psql_cpu_ms)}; min ${num(remote.psql_min_ms)})`,
-        `${times(r)} of psql`, '≤ ×2 of psql', r <= 2);
-      for (const stage of results.benchmarks.filter((x) => x.name.startsWith('load/stage: '))) {
-        const what = stage.name.slice('load/stage: '.length);
-        if (stage.error_occurred) {
-          failed('Load stage', what, stage);
-          continue;
-        }
-        row('Load stage', what, `${num(stage.median_ms)} ms (CPU ${num(stage.cpu_ms)}; min ${num(stage.min_ms)})`,
-          `psql \\copy: ${num(remote.psql_ms)} ms`, `${times(ratio(stage.median_ms, remote.psql_ms))} of psql`, '—', null);
-      }
+  const alone = byName.get('load/唐诗三百首');
+  const b = results.benchmarks.find((x) => x.name.startsWith('load/') && x.name.includes(' beside '));
+  if (b) {
+    const kase = `唐诗三百首 from db21.mdb while the process holds 其他诗词`;
+    if (b.error_occurred) failed('Load', kase, b);
+    else {
+      const r = alone && !alone.error_occurred ? ratio(b.median_ms, alone.median_ms) : NaN;
+      row('Load', `${kase} (${int(b.held_poems)} poems held)`,
+        `**${num(b.median_ms)} ms** (CPU ${num(b.cpu_ms)}; min ${num(b.min_ms)}, max ${num(b.max_ms)})`,
+        alone ? `the same load alone: ${num(alone.median_ms)} ms` : '—', `${times(r)} of alone`,
+        '≤ 30 ms and ≤ ×1.2 of alone', b.median_ms <= 30 && r <= 1.2);
     }
+  }
+}
+const remotes = [
+  { name: 'load/remote: 其他诗词 from PostgreSQL', kase: '其他诗词: all TB100 rows from PostgreSQL through ODBC',
+    ref: 'psql \\copy', limit: 1.5, stage: 'load/stage: rows into records (PostgreSQL)' },
+  { name: 'load/remote: 其他诗词 from the embedded database', kase: '其他诗词: all rows of the embedded poems.sqlite through ODBC',
+    ref: 'sqlite3', limit: 2, stage: 'load/stage: rows into records (embedded database)' },
+];
+for (const rem of remotes) {
+  const b = byName.get(rem.name);
+  if (!b) continue;
+  if (b.error_occurred) {
+    failed('Load', rem.kase, b);
+    continue;
+  }
+  const r = ratio(b.median_ms, b.ref_ms);
+  row('Load', `${rem.kase} (${int(b.poems)} poems)`,
+    `**${num(b.median_ms)} ms** (CPU ${num(b.cpu_ms)}; min ${num(b.min_ms)}, max ${num(b.max_ms)})`,
+    `${rem.ref}: ${num(b.ref_ms)} ms (CPU of ${rem.ref} ${num(b.ref_cpu_ms)}; min ${num(b.ref_min_ms)})`,
+    `${times(r)} of ${rem.ref}`, `≤ ×${rem.limit} of ${rem.ref}`, r <= rem.limit);
+  const stage = byName.get(rem.stage);
+  if (stage) {
+    const what = stage.name.slice('load/stage: '.length);
+    if (stage.error_occurred) failed('Load stage', what, stage);
+    else row('Load stage', what, `${num(stage.median_ms)} ms (CPU ${num(stage.cpu_ms)}; min ${num(stage.min_ms)})`,
+      `${rem.ref}: ${num(b.ref_ms)} ms`, `${times(ratio(stage.median_ms, b.ref_ms))} of ${rem.ref}`, '—', null);
+  }
+}
+{
+  const stage = byName.get('load/stage: index build (其他诗词)');
+  if (stage) {
+    if (stage.error_occurred) failed('Load stage', 'index build (其他诗词)', stage);
+    else row('Load stage', `index build (其他诗词, ${int(stage.sentences)} sentences)`,
+      `${num(stage.median_ms)} ms (CPU ${num(stage.cpu_ms)}; min ${num(stage.min_ms)})`, '—', '—', '—', null);
   }
 }
 if (memory) {
   const mib = (x) => x / (1024 * 1024);
   const r = memory.hwm_after / memory.text_bytes;
-  row('Memory', `peak resident size after loading 其他诗词 (${int(memory.poems)} poems, ${int(memory.sentences)} sentences)`,
+  row('Memory', `peak resident size after loading 其他诗词 from ${memory.from ?? 'the server'} (${int(memory.poems)} poems, ${int(memory.sentences)} sentences)`,
     `**${num(mib(memory.hwm_after))} MiB** (before the load ${num(mib(memory.hwm_before))}, resident after ${num(mib(memory.rss_after))})`,
-    `text in code page 936: ${num(mib(memory.text_bytes))} MiB`, `${times(r)} of the text`, '≤ ×4 of the text', r <= 4);
+    `text in code page 936: ${num(mib(memory.text_bytes))} MiB`, `${times(r)} of the text`, '≤ ×3 of the text', r <= 3);
 }
 {
   const b = byName.get('startup/first dialog');

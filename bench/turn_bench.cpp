@@ -167,7 +167,7 @@ class TGame {
     // The next fitting sentence nobody has said, or empty when none is left.
     std::string NextUserSentence() {
         for (size_t n = 0; n < FChoices.size(); ++n) {
-            const std::string& t = FStore.Index.SentenceText(FChoices[FNext]);
+            const std::string t(FStore.Index.SentenceText(FChoices[FNext]));
             FNext = (FNext + 1) % FChoices.size();
             if (!FUsed.Contains(t)) {
                 return t;
