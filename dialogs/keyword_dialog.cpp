@@ -25,7 +25,6 @@ std::string KeywordForm(TfrmMain& w, const QString& typed) {
     const QByteArray utf8 = typed.toUtf8();
     const std::string simplified = TrimBytes(Utf8ToAnsi(
         SimplifiedUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())))));
-    EnsurePoemIndex(w);
     return PreferredKeywordForm(asTyped, simplified, [&w](const std::string& keyword) {
         return !w.FPoemIndex.SentencesWithChar(keyword).empty();
     });

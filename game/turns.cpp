@@ -24,7 +24,6 @@ std::string AnswerForm(TfrmMain& w, const QString& typed) {
     const QByteArray utf8 = typed.toUtf8();
     const std::string simplified = TrimBytes(Utf8ToAnsi(
         SimplifiedUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())))));
-    EnsurePoemIndex(w);
     const TRule rule = CurrentRule(w);
     return PreferredAnswerForm(asTyped, simplified, [&](const std::string& form) {
         return CheckAnswerRules(form, rule, w.FUsedSentences.get(), w.FPoems, w.FPoemCount,

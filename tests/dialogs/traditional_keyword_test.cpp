@@ -11,9 +11,7 @@ TEST_F(TraditionalKeyword, TakesTheSimplifiedFormUnlessThePoemsUseTheTypedOne) {
     TPoemRecord poem{A("登岳阳楼"), A("杜甫"), A("唐"), A("吴楚东南坼，乾坤日夜浮。"), {}};
     int count = 0;
     SplitSentences(poem.Content, poem.Sentences, count);
-    w.FPoems = {poem};
-    w.FPoemCount = 1;
-    w.FPoemIndex.Build(w.FPoems, w.FPoemCount);
+    w.FPoemStore.Assign({poem});
 
     const struct {
         bool option;
