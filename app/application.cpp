@@ -1,20 +1,10 @@
 #include "app/application.h"
 
 #include "app/handler_guard.h"
-
-#include <exception>
+#include "app/qtext.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("feihualing");
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        ShowHandlerException(e.what());
-    } catch (...) {
-        ShowHandlerException("Unknown exception");
-    }
-    return false;
+    // The text of the taskbar button.
+    setApplicationDisplayName(AnsiToQString(Ansi(kAppTitleUtf8)));
 }

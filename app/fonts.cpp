@@ -25,3 +25,9 @@ QFont ScreenFont(int points, bool bold) {
     font.setBold(bold);
     return font;
 }
+
+QFont WindowDefaultFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}

@@ -16,3 +16,7 @@ QFont ScreenFont(int points, bool bold = false);
 
 // Registers the Kai faces that stand in for the screen face; ScreenFont calls it.
 void RegisterScreenFace();
+
+// The main window's own font, which controls without a font of their own inherit:
+// "MS Sans Serif" of 11 pixels (8 points at 96 dots per inch).
+QFont WindowDefaultFont();

@@ -9,6 +9,7 @@
 #include "app/widgets/input_edit.h"
 #include "app/widgets/make.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextOption>
 
@@ -59,6 +60,8 @@ void TfrmMain::BuildRuleAndRoundLabels() {
                           ScreenFont(18, true), C(9127187), "");
     rule->SetTransparent(false);
     SetControlColor(rule, C(15259072));
+    // The status panel's bottom edge, which shares the band's first row, is drawn over it.
+    rule->stackUnder(FStatusPanel);
     FRuleLabel = rule;
     FRoundLabel =
         NewLabel(this, QRect(20, 212, 510, 24), kCentred, false, ScreenFont(12), C(3351142), "");
@@ -95,6 +98,10 @@ void TfrmMain::BuildInputArea() {
     auto* edit = new TInputEdit(FInputPanel);
     edit->setGeometry(10, 22, 380, 30);
     edit->setFont(ScreenFont(16));
+    // The standard edit look: the system's edit background, not the panel's colour.
+    QPalette editPalette = edit->palette();
+    editPalette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    edit->setPalette(editPalette);
     edit->OnKeyDown = [this](quint16& Key, Qt::KeyboardModifiers Shift) {
         RunGuarded([&] { InputEditKeyDown(FInputEdit, Key, Shift); });
     };

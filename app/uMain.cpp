@@ -1,17 +1,20 @@
 #include "app/uMain.h"
 
+#include "app/fonts.h"
 #include "app/handler_guard.h"
-#include "config/paths.h"
 #include "app/qtext.h"
 #include "app/virtual_keys.h"
+#include "config/paths.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -34,6 +37,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(800, 715);
+    setFont(WindowDefaultFont());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(125, 221, 239));
@@ -44,13 +48,23 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window) {
         QRect avail = screen->availableGeometry();
         move(avail.center() - rect().center());
     }
-    // Key preview: the window sees every key before the focused control.
-    qApp->installEventFilter(this);
+    // Key preview: the window sees every key before the focused control. It watches itself
+    // and every widget placed in it, whenever that is, since any of them may take the focus.
+    WatchKeysOf(this);
 }
 
 TfrmMain::~TfrmMain() {
-    qApp->removeEventFilter(this);
     FormDestroy(this);
+}
+
+void TfrmMain::WatchKeysOf(QObject* object) {
+    if (!object->isWidgetType()) {
+        return;
+    }
+    object->installEventFilter(this); // installing twice keeps one filter
+    for (QObject* child : object->children()) {
+        WatchKeysOf(child);
+    }
 }
 
 void TfrmMain::FormCreate(QObject* /*Sender*/) {
@@ -92,7 +106,9 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     }
 }
 
-void TfrmMain::FormClose(QObject* /*Sender*/, TCloseAction& Action) { Action = TCloseAction::caFree; }
+void TfrmMain::FormClose(QObject* /*Sender*/, TCloseAction& Action) {
+    Action = TCloseAction::caFree;
+}
 
 void TfrmMain::FormDestroy(QObject* /*Sender*/) {
     if (FDestroyed) {
@@ -116,35 +132,38 @@ void TfrmMain::FormKeyDown(QObject* /*Sender*/, quint16& Key, Qt::KeyboardModifi
         TogglePoemPanel();
         break;
     case VK_F5:
-        RestartGame();
+        RunAfterKey([this] { RestartGame(); });
         break;
     default:
         break;
     }
 }
 
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    // The last key press previewed, until its key is released. A handler that ran a modal
-    // dialog can leave no focus widget behind while that same press still propagates up to
-    // the window, which must not count as a new key.
-    static const QEvent* previewedKey = nullptr;
-    static int previewedKeyCode = 0;
-    if (event->type() == QEvent::KeyRelease &&
-        static_cast<QKeyEvent*>(event)->key() == previewedKeyCode) {
-        previewedKey = nullptr;
+void TfrmMain::RunAfterKey(std::function<void()> command) {
+    // A dialog runs after the key's delivery, never inside it: the key then ends where it
+    // began, and the dialog's own keys cannot reach this key's handling. One such command
+    // at a time, so a held key cannot stack a dialog on top of another.
+    if (FKeyCommandPending) {
+        return;
     }
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        // A key is delivered first to the focused widget (or the window itself), then
-        // propagated to parents; preview it once, on its first delivery.
-        QWidget* focus = QApplication::focusWidget();
-        const bool first = focus != nullptr ? w == focus : w == this && event != previewedKey;
-        if (first && w->window() == this && !FDestroyed) {
+    FKeyCommandPending = true;
+    QTimer::singleShot(0, this, [this, command = std::move(command)] {
+        RunGuarded(command);
+        FKeyCommandPending = false;
+    });
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        WatchKeysOf(static_cast<QChildEvent*>(event)->child());
+    } else if (event->type() == QEvent::KeyPress && !FDestroyed) {
+        // A key goes first to the window's focus widget (or to the window itself when none
+        // has the focus), then up through its parents: preview it on that first delivery.
+        QWidget* first = focusWidget() != nullptr ? focusWidget() : this;
+        if (watched == first) {
             auto* ke = static_cast<QKeyEvent*>(event);
             quint16 key = VirtualKeyFromQt(ke->key());
             if (key != 0) {
-                previewedKey = event;
-                previewedKeyCode = ke->key();
                 RunGuarded([&] { FormKeyDown(this, key, ke->modifiers()); });
             }
         }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,7 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 class TfrmMain : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
@@ -166,12 +167,16 @@ public:
     QProgressBar* FProgressBar = nullptr;
     QLabel* FProgressLabel = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
+    void WatchKeysOf(QObject* object);
+    void RunAfterKey(std::function<void()> command);
+
     bool FTerminateRequested = false;
+    bool FKeyCommandPending = false;
     bool FDestroyed = false;
 };

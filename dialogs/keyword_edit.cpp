@@ -1,11 +1,19 @@
 #include "dialogs/keyword_edit.h"
 
+#include "app/handler_guard.h"
 #include "dialogs/keyword_limit.h"
 
 TAnsiLimitValidator::TAnsiLimitValidator(std::size_t maxBytes, QObject* parent)
     : QValidator(parent), FMaxBytes(maxBytes) {}
 
 QValidator::State TAnsiLimitValidator::validate(QString& input, int& pos) const {
+    // Called from inside the edit's event handling: an exception must not unwind through it.
+    State state = Invalid;
+    RunGuarded([&] { state = Limit(input, pos); });
+    return state;
+}
+
+QValidator::State TAnsiLimitValidator::Limit(QString& input, int& pos) const {
     const auto limited =
         LimitAnsiEdit(FAccepted.toStdU16String(), input.toStdU16String(), FMaxBytes);
     if (!limited) {

@@ -11,6 +11,8 @@ class TAnsiLimitValidator : public QValidator {
     State validate(QString& input, int& pos) const override;
 
   private:
+    State Limit(QString& input, int& pos) const;
+
     std::size_t FMaxBytes;
     mutable QString FAccepted; // the text as it stands after the last accepted edit
 };

@@ -47,6 +47,10 @@ void TfrmMain::BuildPoemPanel() {
     FPoemScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FPoemScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FPoemScrollBox->verticalScrollBar()->setTracking(true); // scroll live while dragging
+    // The text never moves sideways (by wheel or keys either): the hidden bar has no range.
+    QScrollBar* sideways = FPoemScrollBox->horizontalScrollBar();
+    QObject::connect(sideways, &QScrollBar::rangeChanged, sideways,
+                     [sideways] { sideways->setRange(0, 0); });
     SetControlColor(FPoemScrollBox, FPoemPanel->palette().color(QPalette::Window));
     // The scrolled area: as tall as the text label reaches (ShowPoem keeps it so).
     auto* content = new QWidget;

@@ -1,5 +1,6 @@
 #include "app/widgets/input_edit.h"
 
+#include "app/handler_guard.h"
 #include "app/virtual_keys.h"
 
 #include <QKeyEvent>
@@ -13,7 +14,7 @@ TInputEdit::TInputEdit(QWidget* parent) : QLineEdit(parent) {
 void TInputEdit::keyPressEvent(QKeyEvent* event) {
     quint16 key = VirtualKeyFromQt(event->key());
     if (key != 0 && OnKeyDown) {
-        OnKeyDown(key, event->modifiers());
+        RunGuarded([&] { OnKeyDown(key, event->modifiers()); });
         if (key == 0) {
             event->accept();
             return;

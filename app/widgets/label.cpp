@@ -1,5 +1,7 @@
 #include "app/widgets/label.h"
 
+#include "app/handler_guard.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <climits>
@@ -38,8 +40,17 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (wasPressed && event->button() == Qt::LeftButton &&
         rect().contains(event->position().toPoint()) && isEnabled()) {
-        OnClick();
+        RunGuarded(OnClick);
     }
+}
+
+void TLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!OnClick) {
+        QLabel::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The second press of a double click starts no click of its own: the first one counted.
+    event->accept();
 }
 
 int WrappedTextHeight(const QLabel* label, int width) {

@@ -17,12 +17,14 @@ class TLabel : public QLabel {
     bool Transparent() const { return !autoFillBackground(); }
 
     // Run by a left click (press and release inside the label) while the label is enabled.
-    // Without a handler the click goes on to the parent, as on any label.
+    // A double click counts as one click. Without a handler the click goes on to the
+    // parent, as on any label. Exceptions end in the standard error box.
     std::function<void()> OnClick;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     bool FPressed = false;

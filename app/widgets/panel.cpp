@@ -1,5 +1,7 @@
 #include "app/widgets/panel.h"
 
+#include "app/handler_guard.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -81,6 +83,11 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (wasPressed && event->button() == Qt::LeftButton &&
         rect().contains(event->position().toPoint()) && isEnabled() && OnClick) {
-        OnClick();
+        RunGuarded(OnClick);
     }
+}
+
+void TPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click starts no click of its own: the first one counted.
+    event->accept();
 }

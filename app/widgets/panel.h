@@ -21,7 +21,8 @@ class TPanel : public QFrame {
     int BevelWidth() const { return FBevelWidth; }
     int BorderWidth() const { return FBorderWidth; }
 
-    // Run by a left click (press and release inside the panel) while the panel is enabled.
+    // Run by a left click (press and release inside the panel) while the panel is enabled;
+    // a double click counts as one click. Exceptions end in the standard error box.
     std::function<void()> OnClick;
 
     // The bevel colours: the system's button highlight and button shadow.
@@ -32,6 +33,7 @@ class TPanel : public QFrame {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     TBevelCut FBevelInner = TBevelCut::bvNone;

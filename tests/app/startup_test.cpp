@@ -1,6 +1,7 @@
 #include "app/handler_guard.h"
-#include "config/paths.h"
 #include "app/uMain.h"
+#include "app/widgets/input_edit.h"
+#include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"
 
@@ -8,7 +9,6 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,12 +18,16 @@ namespace {
 
 // Start-up runs against a folder of the test's own, with no database in it.
 class StartupTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         SetProgramDirOverride(dir.path().toStdString());
     }
-    void TearDown() override { SetProgramDirOverride(""); }
+    void TearDown() override {
+        EXPECT_EQ(dialogs.Stuck, 0) << "a dialog stayed open after it was confirmed";
+        EXPECT_LE(dialogs.Seen.size(), 2u) << "only the source and mode dialogs open";
+        SetProgramDirOverride("");
+    }
 
     QTemporaryDir dir;
     TMessageBoxRecorder boxes;
@@ -91,18 +95,29 @@ TEST(HandlerGuard, ExceptionInAHandlerShowsTheStandardBoxAndGoesOn) {
     EXPECT_TRUE(after);
 }
 
-TEST(HandlerGuard, ExceptionEscapingAQtEventIsCaughtByTheApplication) {
+// A key handler that throws, reached by a real key event: the standard box, and the edit
+// goes on taking keys.
+TEST(HandlerGuard, ExceptionInAKeyHandlerShowsTheStandardBoxAndTheEditGoesOn) {
     TMessageBoxRecorder boxes;
-    QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("boom"); });
-    QTest::mouseClick(&button, Qt::LeftButton);
+    TInputEdit edit(nullptr);
+    edit.OnKeyDown = [](quint16& Key, Qt::KeyboardModifiers) {
+        if (Key == 13) {
+            throw std::runtime_error("boom");
+        }
+    };
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QTest::keyClick(&edit, Qt::Key_Return);
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].Text, "boom.");
+    EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令"));
+    QTest::keyClicks(&edit, "ab");
+    EXPECT_EQ(edit.text(), "ab");
 }
 
 // T and F3 toggle the poem panel whatever the modifiers, and T still reaches the edit.
 class KeyPreviewTest : public StartupTest {
-protected:
+  protected:
     void SetUp() override {
         StartupTest::SetUp();
         w.FormCreate(&w);
@@ -120,7 +135,7 @@ TEST_F(KeyPreviewTest, TAndF3TogglePanelWithAnyModifiers) {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
     };
-    const KeyCase cases[] = {{Qt::Key_T, Qt::NoModifier},    {Qt::Key_T, Qt::ShiftModifier},
+    const KeyCase cases[] = {{Qt::Key_T, Qt::NoModifier},      {Qt::Key_T, Qt::ShiftModifier},
                              {Qt::Key_T, Qt::ControlModifier}, {Qt::Key_F3, Qt::NoModifier},
                              {Qt::Key_F3, Qt::ShiftModifier},  {Qt::Key_F3, Qt::ControlModifier}};
     for (const auto& c : cases) {

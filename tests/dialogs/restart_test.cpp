@@ -1,5 +1,6 @@
 // Restarting (F5) and switching the poem source, with the dialogs they chain.
 #include "tests/dialogs/window_fixture.h"
+#include "tests/support/needs.h"
 
 #include <QFile>
 #include <QLabel>
@@ -20,8 +21,27 @@ class Restart : public StartedWindow {
     }
     void PressF5(Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(w.FInputEdit, Qt::Key_F5, mods);
+        QCoreApplication::processEvents(); // the dialog opens once the key is delivered
     }
 };
+
+// F5 as the keyboard sends it to the window, then the mode dialog closed by a key of its own:
+// that key must not bring the dialog back.
+class RestartKeyThenDialogKey : public Restart, public testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(RestartKeyThenDialogKey, OpensTheModeDialogOnce) {
+    PretendRunningGame("月", "", true);
+    dialogs.Then(PressKey(GetParam()));
+    ASSERT_NE(w.windowHandle(), nullptr);
+    QTest::keyClick(w.windowHandle(), Qt::Key_F5);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.Seen, std::vector<QString>{Q("选择游戏模式")});
+    EXPECT_EQ(GetParam() == Qt::Key_Return, GameWasRestarted());
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogKeys, RestartKeyThenDialogKey,
+                         testing::Values(Qt::Key_Escape, Qt::Key_Return));
 
 class RestartKey : public Restart, public testing::WithParamInterface<Qt::KeyboardModifiers> {};
 
@@ -188,7 +208,7 @@ class RestartOnShippedDatabase : public Restart {
   protected:
     void SetUp() override {
         if (!QFile::exists(QString::fromUtf8(FHL_BIN_DIR "/db21.mdb"))) {
-            GTEST_SKIP() << "db21.mdb has not been built into " FHL_BIN_DIR;
+            FHL_MISSING() << "db21.mdb has not been built into " FHL_BIN_DIR;
         }
         Restart::SetUp();
         SetProgramDirOverride(FHL_BIN_DIR);

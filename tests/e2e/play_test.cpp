@@ -4,6 +4,7 @@
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/needs.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QAbstractButton>
@@ -23,7 +24,7 @@ class EndToEnd : public testing::Test {
   protected:
     void SetUp() override {
         if (!QFile::exists(QString::fromUtf8(FHL_BIN_DIR "/db21.mdb"))) {
-            GTEST_SKIP() << "db21.mdb has not been built into " FHL_BIN_DIR;
+            FHL_MISSING() << "db21.mdb has not been built into " FHL_BIN_DIR;
         }
         SetProgramDirOverride(FHL_BIN_DIR);
     }
@@ -157,6 +158,7 @@ TEST_F(EndToEnd, WinningWhenTheComputerHasNoReply) {
     dialogs.Then(Both(ClickItem(1), PressKey(Qt::Key_Return)));
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : &w, Qt::Key_F5);
+    QCoreApplication::processEvents(); // the dialog opens once the key is delivered
     EXPECT_TRUE(w.FInputEdit->isEnabled());
     EXPECT_EQ(w.FScoreLabel->text(), Q("你:0  电脑:0"));
     EXPECT_EQ(w.FMessageLabel->text(), Q("人机大战开始，你先来！"));

@@ -11,6 +11,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -385,7 +387,8 @@ TEST(ScreenFonts, FaceResolvesToAnInstalledKaiFace) {
     EXPECT_EQ(QFontInfo(ScreenFont(28, true)).family(), expected);
 }
 
-// Each control is created in the order of its table, every table after the one before.
+// Each control is created in the order of its table, every table after the one before;
+// the rule band alone lies under the status panel, whose bottom edge covers its first row.
 TEST_F(ScreenTest, ControlsAreCreatedInTheTablesOrder) {
     auto widgetChildren = [](QWidget* parent) {
         QList<QWidget*> list;
@@ -397,7 +400,7 @@ TEST_F(ScreenTest, ControlsAreCreatedInTheTablesOrder) {
         return list;
     };
     const QList<QWidget*> onWindow = {w.pnlTopBorder,  w.pnlBottomBorder, w.FTitlePanel,
-                                      w.FStatusPanel,  w.FRuleLabel,      w.FRoundLabel,
+                                      w.FRuleLabel,    w.FStatusPanel,    w.FRoundLabel,
                                       w.FHistoryPanel, w.FInputPanel,     w.FCommandBar,
                                       w.FPoemDivider,  w.FPoemPanel,      w.FPoemToggle};
     EXPECT_EQ(widgetChildren(&w), onWindow);
@@ -488,6 +491,23 @@ TEST_F(ScreenTest, InputEditHasNoLengthLimitAndPassesKeysToItsHandler) {
     const QString longText(40000, QChar(0x82B1));
     edit->setText(longText);
     EXPECT_EQ(edit->text(), longText);
+}
+
+// What the screen shows where controls meet, and what the window and application carry.
+TEST_F(ScreenTest, EditBackgroundStatusEdgeWindowFontAndTitle) {
+    Show();
+    const QImage shown = w.grab().toImage();
+    // The input box: the standard white edit background inside its frame.
+    const QPoint insideEdit = w.FInputEdit->mapTo(&w, QPoint(w.FInputEdit->width() - 6, 15));
+    EXPECT_EQ(shown.pixelColor(insideEdit), QColor(255, 255, 255));
+    // Row 165 is the status panel's last row and the rule band's first: the panel's raised
+    // outer bevel (shadow at the bottom) is drawn over the band.
+    EXPECT_EQ(shown.pixelColor(200, 165), TPanel::ShadowColor());
+    EXPECT_EQ(shown.pixelColor(200, 166), QColor(192, 213, 232));
+
+    EXPECT_EQ(w.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(w.font().pixelSize(), 11);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), Q("汀墨诗词飞花令"));
 }
 
 // A key the handler sets to 0 never reaches the edit; other keys do, after the handler.

@@ -4,10 +4,14 @@
 #include "app/fonts.h"
 #include "app/widgets/make.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -35,6 +39,40 @@ TEST_F(PanelButton, PanelAndCaptionBothRunTheHandler) {
     EXPECT_EQ(clicks, 2);
     QTest::mouseClick(caption, Qt::RightButton);
     EXPECT_EQ(clicks, 2);
+}
+
+// A double click as the platform delivers it: press, release, then a double-click event in
+// place of the second press, and its release.
+void DoubleClick(QWidget* target) {
+    const QPoint at(5, 5);
+    QTest::mousePress(target, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), target->mapToGlobal(QPointF(at)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &second);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+}
+
+TEST_F(PanelButton, ADoubleClickIsOneClick) {
+    const std::pair<const char*, QWidget*> targets[] = {{"panel", button}, {"caption", caption}};
+    for (const auto& [where, target] : targets) {
+        clicks = 0;
+        DoubleClick(target);
+        EXPECT_EQ(clicks, 1) << where;
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(clicks, 2) << where << ": the next click counts again";
+    }
+}
+
+TEST_F(PanelButton, AnExceptionInTheHandlerShowsTheStandardBox) {
+    TMessageBoxRecorder boxes;
+    SetPanelButtonClick(button, caption, [] { throw std::runtime_error("broken click"); });
+    QTest::mouseClick(caption, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    EXPECT_EQ(boxes.Calls[0].Text, "broken click.");
+    EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令"));
+    EXPECT_EQ(boxes.Calls[0].Icon, TMsgIcon::Error);
 }
 
 TEST_F(PanelButton, PressThenReleaseOutsideIsNoClick) {
@@ -143,6 +181,26 @@ TEST_F(ScreenTest, EveryCommandHasItsHandlerOnPanelAndCaption) {
         EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
         EXPECT_TRUE(caption->Transparent());
     }
+}
+
+// The poem tab and the submit button, double-clicked: the panel flips once, one answer goes.
+TEST_F(ScreenTest, ADoubleClickOnTheTabOrSubmitIsOneClick) {
+    Show();
+    for (QWidget* tab :
+         {static_cast<QWidget*>(w.FPoemToggle), static_cast<QWidget*>(w.FPoemToggleLabel)}) {
+        const bool before = w.FPoemPanelVisible;
+        DoubleClick(tab);
+        EXPECT_NE(w.FPoemPanelVisible, before);
+    }
+
+    w.FKeyword = A("月");
+    w.FKeywordMode = true;
+    w.StartGame();
+    w.FInputEdit->setText(Q("床前明月光"));
+    DoubleClick(w.FSubmitLabel);
+    // One refusal (the store is empty); a second submit would have said the box is empty.
+    EXPECT_NE(w.FMessageLabel->text(), Q("请输入诗句！"));
+    EXPECT_EQ(w.FRound, 0);
 }
 
 // An ampersand in a caption is drawn as it is: no accelerator, no underline.

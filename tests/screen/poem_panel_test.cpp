@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace {
 
@@ -153,6 +154,24 @@ TEST_F(ScreenTest, LongPoemShowsAScrollBarAndStartsAtItsFirstLine) {
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), 0);
     EXPECT_TRUE(bar->isVisible());
+}
+
+// With its vertical bar shown, the text is narrower than the box's content: it still cannot
+// be moved sideways, by the bar, the wheel or the keys.
+TEST_F(ScreenTest, PoemTextCannotBeScrolledSideways) {
+    Show();
+    w.SetPoemPanelVisible(true);
+    w.ShowPoem(LongPoem(20), A("长诗"), A("某"), "");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.FPoemScrollBox->verticalScrollBar()->isVisible());
+    EXPECT_EQ(w.FPoemScrollBox->horizontalScrollBar()->maximum(), 0);
+
+    QWidget* view = w.FPoemScrollBox->viewport();
+    QWheelEvent wheel(QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), QPoint(),
+                      QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QTest::keyClick(w.FPoemScrollBox, Qt::Key_Right);
+    EXPECT_EQ(w.FPoemTextLabel->mapTo(w.FPoemScrollBox, QPoint(0, 0)).x(), 8);
 }
 
 // The tab, its label, F3 and T all flip the panel; two flips return to the first state.
