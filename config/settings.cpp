@@ -50,12 +50,20 @@ void ReadIni(const std::string& path, TSettings& s) {
 
 } // namespace
 
+std::string UserSettingsPath() {
+    const QString userDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (userDir.isEmpty()) {
+        return {};
+    }
+    return (userDir + "/feihualing/").toStdString() + kSettingsFileName;
+}
+
 TSettings ReadSettings() {
     TSettings s;
     ReadIni(ProgramDir() + kSettingsFileName, s);
-    QString userDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!userDir.isEmpty()) {
-        ReadIni((userDir + "/feihualing/").toStdString() + kSettingsFileName, s);
+    const std::string user = UserSettingsPath();
+    if (!user.empty()) {
+        ReadIni(user, s);
     }
     if (const char* v = std::getenv(kEnvDatabasePassword)) {
         s.DatabasePassword = v;

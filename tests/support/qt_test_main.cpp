@@ -1,6 +1,8 @@
-// gtest entry for widget tests: one QApplication for the whole run.
+// gtest entry for widget tests: one QApplication for the whole run, and a configuration
+// folder of the run's own, so that no test reads or writes the user's real settings.
 #include "app/application.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +11,11 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    QTemporaryDir configHome;
+    if (!configHome.isValid()) {
+        return 1;
+    }
+    setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
     TApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
