@@ -4,6 +4,7 @@
 #include "store/poem_sources.h"
 #include "store/sentence_split.h"
 #include "store/text_cp936.h"
+#include "tests/support/needs.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ class Db21Test : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(kDb21)) {
-            GTEST_SKIP() << kDb21 << " was not built (FHL_DATA off, or node/opencc missing)";
+            FHL_MISSING() << kDb21 << " was not built (FHL_DATA off, or node/opencc missing)";
         }
     }
 

@@ -3,7 +3,13 @@
 # the printed connection string working through ODBC (isql), a second run reusing it all.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-skip() { echo "SKIP: $*"; exit 77; }
+# Under CI a missing piece fails the test instead of skipping it.
+skip() {
+  case "${CI:-}" in
+    "" | 0 | false) echo "SKIP: $*"; exit 77 ;;
+    *) echo "FAIL (needed under CI): $*"; exit 1 ;;
+  esac
+}
 command -v isql >/dev/null || skip "isql (unixodbc) is not installed"
 compgen -G "/usr/lib/postgresql/*/bin/pg_ctl" >/dev/null || command -v pg_ctl >/dev/null ||
   skip "PostgreSQL is not installed"

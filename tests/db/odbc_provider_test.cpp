@@ -3,6 +3,7 @@
 #include "store/db/db_connection.h"
 #include "store/text_cp936.h"
 #include "tests/db/pg_test_support.h"
+#include "tests/support/needs.h"
 
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -15,8 +16,8 @@ class OdbcProvider : public testing::Test {
   protected:
     void SetUp() override {
         if (PgServerString().empty()) {
-            GTEST_SKIP() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "
-                            "starts one)";
+            FHL_MISSING() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "
+                             "starts one)";
         }
         conn = PgFreshDatabase(PgTestDatabaseName());
     }

@@ -1,6 +1,6 @@
 // Start-up through the source and mode dialogs; cancelling either ends the program.
-#include "config/paths.h"
 #include "app/uMain.h"
+#include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"
 
@@ -15,7 +15,12 @@ class StartupDialogs : public testing::Test {
         ASSERT_TRUE(dir.isValid());
         SetProgramDirOverride(dir.path().toStdString());
     }
-    void TearDown() override { SetProgramDirOverride(""); }
+    void TearDown() override {
+        EXPECT_EQ(dialogs.Unexpected, 0) << "a dialog opened that the test did not expect";
+        EXPECT_EQ(dialogs.Stuck, 0) << "a dialog stayed open after its step";
+        EXPECT_EQ(dialogs.Pending(), 0u) << "a dialog that should have opened did not";
+        SetProgramDirOverride("");
+    }
     QTemporaryDir dir;
     TMessageBoxRecorder boxes;
     TDialogDriver dialogs;

@@ -2,6 +2,7 @@
 #include "jet/jet_header.h"
 #include "jet/jet_writer.h"
 #include "tests/jet/external_readers.h"
+#include "tests/support/needs.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ TEST_P(WrittenFile, MdbExportReadsEveryRow) {
 TEST_P(WrittenFile, MdbReaderReadsTheSame) {
     const TRunResult run = CheckWithMdbReader(mdb_, json_);
     if (run.Status == -1 && run.Out.empty()) {
-        GTEST_SKIP() << "node or mdb-reader is not installed (scripts/setup installs them)";
+        FHL_MISSING() << "node or mdb-reader is not installed (scripts/setup installs them)";
     }
     EXPECT_EQ(run.Status, 0) << run.Err;
 }

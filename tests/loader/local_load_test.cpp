@@ -4,6 +4,7 @@
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/needs.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ namespace {
 TEST(ShippedDatabase, EachLocalSourceLoads) {
     const std::string bin = FHL_BIN_DIR;
     if (!QFile::exists(QString::fromStdString(bin + "/db21.mdb"))) {
-        GTEST_SKIP() << "the build has not made " << bin << "/db21.mdb";
+        FHL_MISSING() << "the build has not made " << bin << "/db21.mdb";
     }
     SetProgramDirOverride(bin);
     unsetenv(kEnvDatabasePassword);

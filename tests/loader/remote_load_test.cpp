@@ -4,6 +4,7 @@
 #include "store/text_cp936.h"
 #include "tests/db/pg_test_support.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/needs.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QLabel>
@@ -23,8 +24,8 @@ class RemoteLoad : public TLoaderTest {
   protected:
     void SetUp() override {
         if (PgServerString().empty()) {
-            GTEST_SKIP() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "
-                            "starts one)";
+            FHL_MISSING() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "
+                             "starts one)";
         }
         TLoaderTest::SetUp();
         conn = PgFreshDatabase(PgTestDatabaseName());
