@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -79,18 +81,67 @@ INSTANTIATE_TEST_SUITE_P(
                  "20 characters"}),
     [](const testing::TestParamInfo<TBadCase>& p) { return std::string(p.param.Name); });
 
+// A private folder of the test's own, removed with it.
+class TPrivateDir {
+  public:
+    TPrivateDir() {
+        std::string pattern = (fs::temp_directory_path() / "fhl-jet-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        FPath = pattern;
+    }
+    ~TPrivateDir() {
+        std::error_code ignored;
+        fs::remove_all(FPath, ignored);
+    }
+    const fs::path& Path() const { return FPath; }
+
+  private:
+    fs::path FPath;
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(WriteJetFile, RefusedDataLeavesTheOldFileAlone) {
-    const fs::path dir = fs::temp_directory_path() / "fhl_jet_keep_test";
-    fs::create_directories(dir);
-    const fs::path file = dir / "db.mdb";
+    const TPrivateDir dir;
+    const fs::path file = dir.Path() / "db.mdb";
     std::ofstream(file) << "old";
     EXPECT_THROW(WriteJetFile(OneTable({kId}, {{u"x"}}), file.string()), std::invalid_argument);
-    std::ifstream in(file);
-    std::string text;
-    in >> text;
-    EXPECT_EQ(text, "old");
-    EXPECT_FALSE(fs::exists(dir / "db.mdb.part"));
-    fs::remove_all(dir);
+    EXPECT_EQ(ReadAll(file), "old");
+    EXPECT_FALSE(fs::exists(dir.Path() / "db.mdb.part"));
+}
+
+// The new file is written beside the old one and then takes its place in one step.
+TEST(WriteJetFile, WrittenFileReplacesTheOldOneWhole) {
+    const TPrivateDir dir;
+    const fs::path file = dir.Path() / "db.mdb";
+    std::ofstream(file) << "old";
+    WriteJetFile(OneTable({kId}, {{1}}), file.string());
+    const std::string written = ReadAll(file);
+    EXPECT_GT(written.size(), 4096u);
+    EXPECT_EQ(written.size() % 4096, 0u) << "whole pages";
+    EXPECT_FALSE(fs::exists(dir.Path() / "db.mdb.part"));
+}
+
+// The data is fine and fully written; only the last step, the replace, fails (the place is
+// a folder): what stood there stays, and the written part is taken away.
+TEST(WriteJetFile, FailedReplaceKeepsWhatStoodThereAndLeavesNoPart) {
+    const TPrivateDir dir;
+    const fs::path place = dir.Path() / "db.mdb";
+    fs::create_directories(place);
+    std::ofstream(place / "inside") << "kept";
+    try {
+        WriteJetFile(OneTable({kId}, {{1}}), place.string());
+        ADD_FAILURE() << "a folder in the way must make the write fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot replace"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadAll(place / "inside"), "kept");
+    EXPECT_FALSE(fs::exists(dir.Path() / "db.mdb.part"));
 }
 
 TEST(WriteJetFile, UnwritablePlaceThrows) {

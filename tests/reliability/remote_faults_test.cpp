@@ -5,6 +5,7 @@
 #include "tests/loader/loader_fixture.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,15 +35,28 @@ class TSilentServer {
     int FPort = 0;
 };
 
-class SilentServer : public TLoaderTest, public testing::WithParamInterface<const char*> {};
+struct TSilentCase {
+    const char* Text;   // PORT stands for the silent server's port
+    int TimeoutSeconds; // the one stated, else the default
+};
+
+class SilentServer : public TLoaderTest, public testing::WithParamInterface<TSilentCase> {};
 
 TEST_P(SilentServer, ConnectionGivesUpWithTheConnectionBox) {
     TSilentServer server;
-    std::string text = GetParam();
+    std::string text = GetParam().Text;
     text.replace(text.find("PORT"), 4, std::to_string(server.Port()));
     SetRemoteConnectionString(text);
     w->FSourceIndex = 4;
+    const auto start = std::chrono::steady_clock::now();
     w->LoadPoems();
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // It did wait for the server (a refusal at once would not test the time-out), and it
+    // gave up: the upper bound is loose enough for the sanitizer build.
+    const int timeout = GetParam().TimeoutSeconds;
+    EXPECT_GE(waited, timeout * 0.5) << "gave up before the time-out";
+    EXPECT_LE(waited, timeout * 3.0 + 30.0) << "waited far beyond the time-out";
     EXPECT_EQ(w->FPoemCount, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "远程数据库连接不成功，请检查网络后再试。");
@@ -53,14 +67,19 @@ TEST_P(SilentServer, ConnectionGivesUpWithTheConnectionBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, SilentServer,
-    testing::Values("Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=PORT;Database=p;Uid=u;"
+    testing::Values(
+        TSilentCase{"Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=PORT;Database=p;Uid=u;"
                     "Pwd=p;Connect Timeout=2",
-                    "Provider=SQLOLEDB;Data Source=127.0.0.1,PORT;Initial Catalog=p;User ID=u;"
+                    2},
+        TSilentCase{"Provider=SQLOLEDB;Data Source=127.0.0.1,PORT;Initial Catalog=p;User ID=u;"
                     "Password=p;Connect Timeout=2",
-                    "Driver={FreeTDS};Server=127.0.0.1;Port=PORT;TDS_Version=7.4;UID=u;PWD=p;"
+                    2},
+        TSilentCase{"Driver={FreeTDS};Server=127.0.0.1;Port=PORT;TDS_Version=7.4;UID=u;PWD=p;"
                     "Connect Timeout=2",
-                    // No time-out stated: the default one applies.
-                    "Provider=SQLOLEDB;Data Source=127.0.0.1,PORT;Initial Catalog=p;User ID=u;"
-                    "Password=p"));
+                    2},
+        // No time-out stated: the default one applies.
+        TSilentCase{"Provider=SQLOLEDB;Data Source=127.0.0.1,PORT;Initial Catalog=p;User ID=u;"
+                    "Password=p",
+                    10}));
 
 } // namespace
