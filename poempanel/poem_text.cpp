@@ -21,24 +21,6 @@ std::string PoemAuthorLine(std::string_view author, std::string_view dynasty) {
     return line;
 }
 
-namespace {
-
-bool IsAsciiMark(unsigned char b) {
-    switch (b) {
-    case '!':
-    case ',':
-    case '.':
-    case ':':
-    case ';':
-    case '?':
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 std::vector<std::string> CutDisplayLines(std::string_view content) {
     std::vector<std::string> lines;
     std::string line;
@@ -50,7 +32,7 @@ std::vector<std::string> CutDisplayLines(std::string_view content) {
     for (size_t i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(content[i]);
         if (b < 128) {
-            if (IsAsciiMark(b)) {
+            if (IsAsciiSentenceMark(b)) {
                 line += static_cast<char>(b);
                 close();
             } else if (b == '\n' || b == '\r') {

@@ -1,13 +1,7 @@
 #include "store/sentence_split.h"
 
-namespace {
-
-bool IsOneByteBreak(unsigned char b) {
+bool IsAsciiSentenceMark(unsigned char b) {
     switch (b) {
-    case 9:
-    case 10:
-    case 13:
-    case ' ':
     case '!':
     case ',':
     case '.':
@@ -18,6 +12,13 @@ bool IsOneByteBreak(unsigned char b) {
     default:
         return false;
     }
+}
+
+namespace {
+
+// The ASCII marks, and the white space that also ends a clause when splitting.
+bool IsOneByteBreak(unsigned char b) {
+    return IsAsciiSentenceMark(b) || b == 9 || b == 10 || b == 13 || b == ' ';
 }
 
 } // namespace

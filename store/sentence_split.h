@@ -5,6 +5,10 @@
 
 #include <string_view>
 
+// True for the six one-byte sentence marks ! , . : ; ? (the poem panel ends a line after
+// them; the splitter also breaks at white space).
+bool IsAsciiSentenceMark(unsigned char b);
+
 // True for the fifteen two-byte characters that end a clause.
 bool IsSentenceBreak(unsigned char lead, unsigned char trail);
 
