@@ -157,9 +157,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ChildAdded) {
         WatchKeysOf(static_cast<QChildEvent*>(event)->child());
     } else if (event->type() == QEvent::KeyPress && !FDestroyed) {
-        // A key goes first to the window's focus widget (or to the window itself when none
-        // has the focus), then up through its parents: preview it on that first delivery.
-        QWidget* first = focusWidget() != nullptr ? focusWidget() : this;
+        // A key goes first to the focus widget when it lies in this window (else to the window
+        // itself), then up through its parents: preview it on that first delivery.
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* first = focus != nullptr && focus->window() == this ? focus : this;
         if (watched == first) {
             auto* ke = static_cast<QKeyEvent*>(event);
             quint16 key = VirtualKeyFromQt(ke->key());
