@@ -5,6 +5,8 @@
 #include "app/qtext.h"
 #include "app/virtual_keys.h"
 #include "config/paths.h"
+#include "config/settings.h"
+#include "game/options_values.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -86,6 +88,8 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FComputerScore = 0;
     FRound = 0;
     FPlaying = false;
+    FOptions = OptionsFromValues(ReadSettings().Options);
+    FGameOptions = FOptions;
 
     FUsedSentences = std::make_unique<TUsedSentences>();
 
@@ -101,6 +105,7 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     }
     LoadPoems();
     BuildScreen();
+    BuildHelpControls();
     if (!ChooseMode()) {
         FTerminateRequested = true;
     }
@@ -133,6 +138,9 @@ void TfrmMain::FormKeyDown(QObject* /*Sender*/, quint16& Key, Qt::KeyboardModifi
         break;
     case VK_F5:
         RunAfterKey([this] { RestartGame(); });
+        break;
+    case VK_F2:
+        RunAfterKey([this] { EditOptions(); });
         break;
     default:
         break;

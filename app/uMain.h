@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/game_options.h"
+#include "game/hint.h"
 #include "game/used_sentences.h"
 #include "store/poem_index.h"
 #include "store/poem_record.h"
@@ -51,6 +52,8 @@ class TfrmMain : public QWidget {
     void BuildInputArea();
     void BuildCommandBar();
     void KeywordButtonClick(QObject* Sender);
+    // The hint button and the options caption (app/help_controls.cpp).
+    void BuildHelpControls();
     void ThemeButtonClick(QObject* Sender);
 
     // Poem panel (poempanel/).
@@ -80,6 +83,8 @@ class TfrmMain : public QWidget {
                          const std::string& Reference);
     void StartGame();
     void GiveUp();
+    // The hint button: the next hint step on the message line (game/hint_methods.cpp).
+    void ShowHint();
     void RestartGame();
     void SwitchSource();
 
@@ -88,6 +93,8 @@ class TfrmMain : public QWidget {
     bool ChooseMode();
     void AskKeyword();
     void AskTheme();
+    // The options dialog (F2, the "选项" caption); true when confirmed. Saves the options.
+    bool EditOptions();
 
     // The poem store: poems, count and index change together, through FPoemStore only
     // (Assign, Clear). The other three read it under the names the rules use.
@@ -112,6 +119,10 @@ class TfrmMain : public QWidget {
 
     // Options beyond the described game (all at their defaults until the user changes them).
     TGameOptions FOptions;
+    // The options the running game plays by: FOptions as it was when the game started.
+    TGameOptions FGameOptions;
+    // The hints of the running game.
+    THint FHint;
     // The countdown of the player's turn; made, owned by the window, when turns are timed.
     TTurnTimer* FTurnTimer = nullptr;
 
@@ -151,6 +162,9 @@ class TfrmMain : public QWidget {
     QLabel* FRestartButtonLabel = nullptr;
     QFrame* FSwitchSourceButton = nullptr;
     QLabel* FSwitchSourceButtonLabel = nullptr;
+    QFrame* FHintButton = nullptr;
+    QLabel* FHintButtonLabel = nullptr;
+    QLabel* FOptionsLabel = nullptr; // "选项", below the command bar
 
     // Poem panel controls.
     QFrame* FPoemDivider = nullptr;

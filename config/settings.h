@@ -1,9 +1,14 @@
-// The two settings: read from the INI file beside the program, overridden by one in the
-// user's configuration folder, then by environment variables. Without any of them the
-// database password is the poem database's published default.
+// The settings: read from the INI file beside the program, overridden by one in the user's
+// configuration folder, then by environment variables. Without any of them the database
+// password is the poem database's published default.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+// Keys and values of one INI section, in the order of the file (UTF-8).
+using TIniValues = std::vector<std::pair<std::string, std::string>>;
 
 // The password every shipped db21.mdb carries. It is no secret: the database file's header
 // holds it, and the shipped settings file, readable by every user, names it too.
@@ -12,14 +17,23 @@ inline constexpr const char* kDefaultDatabasePassword = "lark7391";
 struct TSettings {
     std::string DatabasePassword = kDefaultDatabasePassword; // UTF-8
     std::string RemoteConnectionString; // UTF-8; carries a password: never log or show it
+    // The [Options] section: the program's file first, then the user's, so that a later
+    // value of a key wins.
+    TIniValues Options;
 };
 
 inline constexpr const char* kSettingsFileName = "feihualing.ini";
+inline constexpr const char* kOptionsSection = "Options";
 inline constexpr const char* kEnvDatabasePassword = "FEIHUALING_DATABASE_PASSWORD";
 inline constexpr const char* kEnvRemoteConnectionString = "FEIHUALING_REMOTE_CONNECTION_STRING";
 
 TSettings ReadSettings();
 
-// The user's settings file (UTF-8 path): feihualing/feihualing.ini in the configuration
-// folder ($XDG_CONFIG_HOME, else ~/.config); empty when there is none.
+// The user's settings file (<config folder>/feihualing/feihualing.ini); empty when the
+// platform names no configuration folder.
 std::string UserSettingsPath();
+
+// Replaces the keys of one section of the user's settings file, leaving every other line
+// of the file as it was, and creates the file (readable by its owner only) when there is
+// none. False with a reason on failure; the file is then unchanged.
+bool WriteUserSection(const std::string& section, const TIniValues& values, std::string& error);

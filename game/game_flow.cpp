@@ -1,6 +1,7 @@
 // Starting and ending games.
 #include "app/uMain.h"
 #include "app/widgets/colors.h"
+#include "game/computer_level.h"
 #include "game/game_texts.h"
 #include "game/reply_pool.h"
 #include "game/window_helpers.h"
@@ -12,6 +13,8 @@ void TfrmMain::StartGame() {
     FComputerScore = 0;
     FRound = 0;
     FPlaying = true;
+    FGameOptions = FOptions;
+    FHint.Reset();
     TUsedSentences& used = EnsureUsedSentences(*this);
     used.Clear();
     if (FHistoryMemo != nullptr) {
@@ -23,6 +26,7 @@ void TfrmMain::StartGame() {
         FocusInputIfPossible(FInputEdit);
     }
     SetEnabledIfBuilt(FSubmitButton, true);
+    SetEnabledIfBuilt(FHintButton, true);
     SetEnabledIfBuilt(FGiveUpButton, true);
 
     SetCaption(FRuleLabel, RuleText(FKeywordMode, FKeyword, FTheme));
@@ -37,6 +41,7 @@ void TfrmMain::StartGame() {
 
     // The computer's candidates are gathered now, so that no turn pays for it.
     if (FVersusComputer) {
+        used.ReplyPool().SetKnownPoems(KnownPoems(FPoems, FPoemCount, FGameOptions.ComputerLevel));
         used.ReplyPool().Prepare(FPoemIndex, CurrentRule(*this), used);
     }
     StartTurnTimer(*this);
@@ -50,6 +55,11 @@ void TfrmMain::GiveUp() {
     StopTurnTimer(*this);
     SetEnabledIfBuilt(FInputEdit, false);
     SetEnabledIfBuilt(FSubmitButton, false);
+    SetEnabledIfBuilt(FHintButton, false);
     SetEnabledIfBuilt(FGiveUpButton, false);
-    SetCaption(FMessageLabel, GiveUpText(FVersusComputer, FUserScore, FComputerScore));
+    std::string message = GiveUpText(FVersusComputer, FUserScore, FComputerScore);
+    if (FHint.Used() > 0) {
+        message += HintsUsedText(FHint.Used());
+    }
+    SetCaption(FMessageLabel, message);
 }

@@ -68,3 +68,31 @@ std::string PromptText(bool versusComputer) {
 std::string StartMessageText(bool versusComputer) {
     return Utf8ToAnsi(versusComputer ? "人机大战开始，你先来！" : "请开始输入诗句吧！");
 }
+
+std::string HintSourceText(const std::string& title, const std::string& author) {
+    return Utf8ToAnsi("提示：出自《") + title + Utf8ToAnsi("》") + author;
+}
+
+std::string HintMaskText(const std::string& masked) {
+    return Utf8ToAnsi("提示：") + masked;
+}
+
+std::string HintWholeText(const std::string& sentence) {
+    return Utf8ToAnsi("提示：") + sentence + Utf8ToAnsi("（照此作答不计分）");
+}
+
+std::string HintNoneText() {
+    return Utf8ToAnsi("提示：已无合适的诗句");
+}
+
+std::string GivenAwayText() {
+    return Utf8ToAnsi("此句由提示给出，不计分。");
+}
+
+std::string GivenAwayPrefix() {
+    return Utf8ToAnsi("提示之句不计分；");
+}
+
+std::string HintsUsedText(int32_t hints) {
+    return Utf8ToAnsi("（用了 ") + std::to_string(hints) + Utf8ToAnsi(" 次提示）");
+}

@@ -24,3 +24,15 @@ std::string ComputerOutText();
 std::string ModeText(bool versusComputer);
 std::string PromptText(bool versusComputer);
 std::string StartMessageText(bool versusComputer);
+
+// The hint's steps and what follows from them.
+std::string HintSourceText(const std::string& title, const std::string& author); // 提示：出自《t》a
+std::string HintMaskText(const std::string& masked); // 提示：床□□月□
+std::string HintWholeText(const std::string& sentence);
+std::string HintNoneText();
+// The message of a turn whose sentence the hint gave away, in place of AcceptedText, or
+// put before the computer's message.
+std::string GivenAwayText();
+std::string GivenAwayPrefix();
+// Put after the message that ends a game in which hints were used.
+std::string HintsUsedText(int32_t hints);

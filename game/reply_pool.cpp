@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,12 @@ void TReplyPool::Rebuild(const TPoemIndex& index, const TRule& rule, const TUsed
     FApplied = 0;
 
     FCandidates = RuleCandidates(index, rule);
+    if (!FKnown.empty()) {
+        std::erase_if(FCandidates, [&](uint32_t id) {
+            const auto poem = static_cast<size_t>(index.PoemOf(id));
+            return poem >= FKnown.size() || FKnown[poem] == 0;
+        });
+    }
     const size_t n = FCandidates.size();
     FLive.assign(n, 1);
     FTree.assign(n + 1, 0);
@@ -80,6 +87,13 @@ void TReplyPool::Rebuild(const TPoemIndex& index, const TRule& rule, const TUsed
     }
     FLiveCount = n;
     FValid = true;
+}
+
+void TReplyPool::SetKnownPoems(std::vector<uint8_t> known) {
+    if (known != FKnown) {
+        FKnown = std::move(known);
+        FValid = false;
+    }
 }
 
 void TReplyPool::Exclude(const TPoemIndex& index, const std::string& key) {

@@ -1,6 +1,7 @@
 // The computer's choice: among the store's sentences that fit the rule and were not said in
 // this game, one drawn uniformly. A line held by several poems (or twice by one) is several
-// candidates. The candidates are those of a scan of the store in order; the pool keeps them
+// candidates. The candidates are those of a scan of the store in order (only over the poems
+// the computer knows, when that is limited); the pool keeps them
 // once per game and rule, with a Fenwick tree over the ones still unsaid, so a reply costs
 // a few bisections however large the store is.
 #pragma once
@@ -29,6 +30,9 @@ class TReplyPool {
     void Prepare(const TPoemIndex& index, const TRule& rule, const TUsedSentences& used);
     // Candidates not yet said, after Prepare.
     size_t Remaining() const { return FLiveCount; }
+    // Limits the candidates to the poems marked 1 (game/computer_level.h); empty lifts the
+    // limit. A poem beyond the end of the list counts as unknown.
+    void SetKnownPoems(std::vector<uint8_t> known);
 
   private:
     void Rebuild(const TPoemIndex& index, const TRule& rule, const TUsedSentences& used);
@@ -43,6 +47,7 @@ class TReplyPool {
     uint64_t FUsedGeneration = 0;
     size_t FApplied = 0;
     bool FValid = false;
+    std::vector<uint8_t> FKnown;
 
     std::vector<uint32_t> FCandidates;
     std::vector<uint8_t> FLive;

@@ -57,13 +57,18 @@ void TfrmMain::SubmitAnswer() {
     }
 
     const std::string reference = PoemReference(sentence, FPoems, FPoemCount, &FPoemIndex);
+    // A sentence the hint gave away whole is said, but earns nothing.
+    const bool givenAway = FHint.GivenAway(sentence);
+    FHint.EndTurn();
     MarkSentenceUsed(sentence);
     AddHistoryEntry(UserSpeaker(), sentence, reference);
-    ++FUserScore;
+    if (!givenAway) {
+        ++FUserScore;
+    }
     ++FRound;
     SetCaption(FScoreLabel, SingleScoreText(FUserScore));
     SetCaption(FRoundLabel, RoundText(FRound));
-    SetCaption(FMessageLabel, AcceptedText());
+    SetCaption(FMessageLabel, givenAway ? GivenAwayText() : AcceptedText());
     ShowPoem(FindPoemContent(sentence, FPoems, FPoemCount, &FPoemIndex),
              FindPoemTitle(sentence, FPoems, FPoemCount, &FPoemIndex),
              FindPoemAuthor(sentence, FPoems, FPoemCount, &FPoemIndex),
@@ -87,14 +92,20 @@ void TfrmMain::SubmitAnswer() {
                         ComputerReference(replyTitle, replyAuthor));
         SetCaption(FScoreLabel, VersusScoreText(FUserScore, FComputerScore));
         SetCaption(FRoundLabel, RoundText(FRound));
-        SetCaption(FMessageLabel, ComputerRepliedText());
+        SetCaption(FMessageLabel,
+                   (givenAway ? GivenAwayPrefix() : std::string()) + ComputerRepliedText());
         StartTurnTimer(*this);
     } else {
-        SetCaption(FMessageLabel, ComputerOutText());
+        std::string message = (givenAway ? GivenAwayPrefix() : std::string()) + ComputerOutText();
+        if (FHint.Used() > 0) {
+            message += HintsUsedText(FHint.Used());
+        }
+        SetCaption(FMessageLabel, message);
         FPlaying = false;
         StopTurnTimer(*this);
         SetEnabledIfBuilt(FInputEdit, false);
         SetEnabledIfBuilt(FSubmitButton, false);
+        SetEnabledIfBuilt(FHintButton, false);
         SetEnabledIfBuilt(FGiveUpButton, false);
     }
     FocusInputIfPossible(FInputEdit);

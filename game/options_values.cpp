@@ -1,0 +1,66 @@
+#include "game/options_values.h"
+
+namespace {
+
+struct TLevelName {
+    TComputerLevel Level;
+    const char* Name;
+};
+constexpr TLevelName kLevelNames[] = {
+    {TComputerLevel::Erudite, "Erudite"},
+    {TComputerLevel::Practiced, "Practiced"},
+    {TComputerLevel::Beginner, "Beginner"},
+};
+
+void ReadFlag(const std::string& value, bool& flag) {
+    if (value == "1" || value == "true") {
+        flag = true;
+    } else if (value == "0" || value == "false") {
+        flag = false;
+    }
+}
+
+} // namespace
+
+TGameOptions OptionsFromValues(const TOptionValues& values) {
+    TGameOptions options;
+    for (const auto& [key, value] : values) {
+        if (key == "ComputerLevel") {
+            options.ComputerLevel = TGameOptions{}.ComputerLevel;
+            for (const TLevelName& name : kLevelNames) {
+                if (value == name.Name) {
+                    options.ComputerLevel = name.Level;
+                }
+            }
+        } else if (key == "HighlightKeyword") {
+            options.HighlightKeyword = TGameOptions{}.HighlightKeyword;
+            ReadFlag(value, options.HighlightKeyword);
+        } else if (key == "TraditionalInput") {
+            options.TraditionalInput = TGameOptions{}.TraditionalInput;
+            ReadFlag(value, options.TraditionalInput);
+        } else if (key == "TurnTimeLimitSeconds") {
+            options.TurnTimeLimitSeconds = TGameOptions{}.TurnTimeLimitSeconds;
+            for (int32_t limit : kTurnTimeLimits) {
+                if (value == std::to_string(limit)) {
+                    options.TurnTimeLimitSeconds = limit;
+                }
+            }
+        }
+    }
+    return options;
+}
+
+TOptionValues OptionsToValues(const TGameOptions& options) {
+    const char* level = kLevelNames[0].Name;
+    for (const TLevelName& name : kLevelNames) {
+        if (name.Level == options.ComputerLevel) {
+            level = name.Name;
+        }
+    }
+    return {
+        {"ComputerLevel", level},
+        {"HighlightKeyword", options.HighlightKeyword ? "1" : "0"},
+        {"TraditionalInput", options.TraditionalInput ? "1" : "0"},
+        {"TurnTimeLimitSeconds", std::to_string(options.TurnTimeLimitSeconds)},
+    };
+}
