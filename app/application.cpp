@@ -5,6 +5,6 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("feihualing");
-    // The text of the taskbar button.
-    setApplicationDisplayName(AnsiToQString(Ansi(kAppTitleUtf8)));
+    // No display name: Qt would append it to every window's caption on X11, and the
+    // dialogs' and message boxes' captions must read as they are.
 }

@@ -507,7 +507,8 @@ TEST_F(ScreenTest, EditBackgroundStatusEdgeWindowFontAndTitle) {
 
     EXPECT_EQ(w.font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(w.font().pixelSize(), 11);
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), Q("汀墨诗词飞花令"));
+    // The taskbar shows the window's caption, which is the game's title.
+    EXPECT_EQ(w.windowTitle(), Q("汀墨诗词飞花令"));
 }
 
 // A key the handler sets to 0 never reaches the edit; other keys do, after the handler.
