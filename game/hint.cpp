@@ -15,7 +15,7 @@ std::optional<uint32_t> BestKnownSentence(const TPoemIndex& index, const TPoemAr
     for (uint32_t id : RuleCandidates(index, rule)) {
         const auto poem = static_cast<size_t>(index.PoemOf(id));
         const int32_t fame = poem < poems.size() ? poems[poem].Fame : 0;
-        if ((best && fame <= bestFame) || used.Contains(index.SentenceText(id))) {
+        if ((best && fame <= bestFame) || used.Contains(std::string(index.SentenceText(id)))) {
             continue;
         }
         best = id;

@@ -96,13 +96,14 @@ TEST(ComputerLevelTest, RepliesComeOnlyFromKnownPoemsUntilTheyRunOut) {
                     break;
                 }
                 ASSERT_EQ(known[static_cast<size_t>(index.PoemOf(*id))], 1);
-                ASSERT_TRUE(ContainsKeyword(index.SentenceText(*id), rule.Keyword));
-                ASSERT_FALSE(used.Contains(index.SentenceText(*id)));
-                used.Add(index.SentenceText(*id));
+                ASSERT_TRUE(ContainsKeyword(std::string(index.SentenceText(*id)), rule.Keyword));
+                ASSERT_FALSE(used.Contains(std::string(index.SentenceText(*id))));
+                used.Add(std::string(index.SentenceText(*id)));
             }
             // Nothing fitting is left unsaid in the known poems.
             for (size_t p = 0; p < store.size(); ++p) {
-                for (const auto& s : store[p].Sentences) {
+                for (const std::string_view sentence : store[p].Sentences) {
+                    const std::string s(sentence);
                     if (known[p] == 1 && ContainsKeyword(s, rule.Keyword)) {
                         EXPECT_TRUE(used.Contains(s)) << "game " << game;
                     }
@@ -141,7 +142,7 @@ TEST(ComputerLevelTest, WithoutFameEveryLevelChoosesAsTheWholeStore) {
                 ASSERT_TRUE(id);
                 ASSERT_EQ((TScanCandidate{index.PoemOf(*id), index.SentenceIndexOf(*id)}),
                           expected[drawn]);
-                used.Add(index.SentenceText(*id));
+                used.Add(std::string(index.SentenceText(*id)));
             }
         }
     }

@@ -59,7 +59,7 @@ class HintStoreTest : public testing::Test {
 TEST_F(HintStoreTest, BestKnownSentenceIsTheFamousPoemsFirstUnsaidOne) {
     const auto text = [&] {
         const auto id = BestKnownSentence(index, store, rule, used);
-        return id ? AnsiToUtf8(index.SentenceText(*id)) : std::string("-");
+        return id ? AnsiToUtf8(std::string(index.SentenceText(*id))) : std::string("-");
     };
     EXPECT_EQ(text(), "床前明月光"); // fame 90, earlier than 枫桥夜泊
     used.Add(G("床前明月光"));
@@ -107,7 +107,8 @@ TEST_F(HintStoreTest, ASentenceSaidMeanwhileIsReplacedAndNoneLeftIsSaid) {
 
     TUsedSentences all;
     for (const auto& poem : store) {
-        for (const auto& s : poem.Sentences) {
+        for (const std::string_view sentence : poem.Sentences) {
+            const std::string s(sentence);
             all.Add(s);
         }
     }

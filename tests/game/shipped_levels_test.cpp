@@ -33,7 +33,8 @@ TGameResult Play(TfrmMain& w, TComputerLevel level, unsigned seed) {
     w.StartGame();
     TGameResult result;
     for (const auto& poem : w.FPoems) {
-        for (const auto& s : poem.Sentences) {
+        for (const std::string_view sentence : poem.Sentences) {
+            const std::string s(sentence);
             if (!w.FPlaying) {
                 break;
             }

@@ -170,4 +170,5 @@ if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "install: xvfb-run or xdotool missing: the loads of the installed game are not checked"
   exit 77
 fi
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --loads "$prefix"
+# The loads need real X windows, whatever platform the suite runs the other tests on.
+env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --loads "$prefix"
