@@ -90,6 +90,13 @@ for (const [known, obscure] of pairs) {
   assert.ok(fame(known) > fame(obscure), `${known} (${fame(known)}) above ${obscure} (${fame(obscure)})`);
 }
 
+// The game names the first poem in table order that holds a line: for a line that several
+// poems share, that is the famous one.
+for (const [line, author] of [['明月几时有', '苏轼'], ['山重水复疑无路', '陆游']]) {
+  const first = query(`SELECT AUTHOR FROM TB100 WHERE CONTENT LIKE '%${line}%' ORDER BY rowid LIMIT 1`);
+  assert.deepEqual(first.map((r) => r[0]), [author], `first poem holding ${line}`);
+}
+
 // The floor: the famous poems of db21.mdb reach the top tenth of the ranked poems, in db21.mdb
 // and where they appear in TB100. The tenth is taken of the counts, a few of whose poems TB100
 // leaves out, and the famous poems lifted to it add to the share: hence 11%.

@@ -125,6 +125,10 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     r.title = swap(r.title);
   }
   applyFame(rows, computeFame(ranks), famous);
+  // Best known first (a stable sort keeps the collections' order among equals): the game
+  // names the first poem in table order that holds a line, and for a line two poems share
+  // that should be the famous one (明月几时有 is 苏轼's before any 宋诗 that quotes it).
+  rows.sort((a, b) => b.fame - a.fame);
   const counts = {};
   for (const r of rows) counts[r.src] = (counts[r.src] ?? 0) + 1;
   return { rows, counts, dropped };
