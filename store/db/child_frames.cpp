@@ -22,9 +22,12 @@ bool ReadU32(const std::string& in, size_t& pos, uint32_t& v) {
     return true;
 }
 
-bool ReadAllFrom(int fd, char* data, size_t size) {
+// Moves `size` bytes through `transfer` (a read or a write of at most n bytes that returns
+// what it moved, or -1 with errno), going on after a signal and after a short transfer.
+// False at end of file, on an error, or when nothing could be moved.
+template <class Byte, class Transfer> bool TransferAll(Byte* data, size_t size, Transfer transfer) {
     while (size > 0) {
-        const ssize_t n = read(fd, data, size);
+        const ssize_t n = transfer(data, size);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -35,6 +38,10 @@ bool ReadAllFrom(int fd, char* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+bool ReadAllFrom(int fd, char* data, size_t size) {
+    return TransferAll(data, size, [fd](char* at, size_t n) { return read(fd, at, n); });
 }
 
 } // namespace
@@ -74,23 +81,19 @@ bool DecodeFrameBody(const std::string& body, std::vector<std::string>& items) {
 }
 
 bool WriteAllTo(int fd, const char* data, size_t size) {
+    // A socket is written with send() so that a closed peer gives EPIPE rather than SIGPIPE;
+    // anything else (a pipe) falls back to write() once send() says it is no socket.
     bool socket = true;
-    while (size > 0) {
-        ssize_t n = socket ? send(fd, data, size, MSG_NOSIGNAL) : write(fd, data, size);
-        if (n < 0 && socket && errno == ENOTSOCK) {
+    return TransferAll(data, size, [fd, &socket](const char* at, size_t n) {
+        if (socket) {
+            const ssize_t sent = send(fd, at, n, MSG_NOSIGNAL);
+            if (sent >= 0 || errno != ENOTSOCK) {
+                return sent;
+            }
             socket = false;
-            continue;
         }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+        return write(fd, at, n);
+    });
 }
 
 bool ReadFrameFrom(int fd, TChildFrame& frame) {
