@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-bool StoreHasFame(const TPoemArray& poems, int32_t count) {
-    const auto n = std::min(static_cast<size_t>(std::max(count, 0)), poems.size());
-    return std::any_of(poems.begin(), poems.begin() + static_cast<std::ptrdiff_t>(n),
-                       [](const TPoemRecord& poem) { return poem.Fame != 0; });
-}
-
 int32_t KnownPoemCount(int32_t count, TComputerLevel level) {
     if (count <= 0) {
         return 0;
@@ -27,12 +21,12 @@ int32_t KnownPoemCount(int32_t count, TComputerLevel level) {
     return (count + share - 1) / share;
 }
 
-std::vector<uint8_t> KnownPoems(const TPoemArray& poems, int32_t count, TComputerLevel level) {
-    const auto n =
-        static_cast<int32_t>(std::min(static_cast<size_t>(std::max(count, 0)), poems.size()));
-    if (level == TComputerLevel::Erudite || !StoreHasFame(poems, n)) {
+std::vector<uint8_t> KnownPoems(const TPoemStore& store, TComputerLevel level) {
+    if (level == TComputerLevel::Erudite || !store.HasFame()) {
         return {};
     }
+    const TPoemArray& poems = store.Poems();
+    const int32_t n = store.Count();
     std::vector<int32_t> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&poems](int32_t a, int32_t b) {

@@ -41,7 +41,7 @@ void TfrmMain::StartGame() {
 
     // The computer's candidates are gathered now, so that no turn pays for it.
     if (FVersusComputer) {
-        used.ReplyPool().SetKnownPoems(KnownPoems(FPoems, FPoemCount, FGameOptions.ComputerLevel));
+        used.ReplyPool().SetKnownPoems(KnownPoems(FPoemStore, FGameOptions.ComputerLevel));
         used.ReplyPool().Prepare(FPoemIndex, CurrentRule(*this), used);
     }
     StartTurnTimer(*this);

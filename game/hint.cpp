@@ -8,13 +8,15 @@
 
 #include <algorithm>
 
-std::optional<uint32_t> BestKnownSentence(const TPoemIndex& index, const TPoemArray& poems,
-                                          const TRule& rule, const TUsedSentences& used) {
+std::optional<uint32_t> BestKnownSentence(const TPoemStore& store, const TRule& rule,
+                                          const TUsedSentences& used) {
+    const TPoemIndex& index = store.Index();
+    const TPoemArray& poems = store.Poems();
     std::optional<uint32_t> best;
     int32_t bestFame = 0;
     for (uint32_t id : RuleCandidates(index, rule)) {
         const auto poem = static_cast<size_t>(index.PoemOf(id));
-        const int32_t fame = poem < poems.size() ? poems[poem].Fame : 0;
+        const int32_t fame = store.HasFame() && poem < poems.size() ? poems[poem].Fame : 0;
         if ((best && fame <= bestFame) || used.Contains(std::string(index.SentenceText(id)))) {
             continue;
         }
@@ -67,17 +69,16 @@ std::string MaskSentence(std::string_view sentence, std::string_view keep) {
     return out;
 }
 
-std::string THint::Next(const TPoemIndex& index, const TPoemArray& poems, const TRule& rule,
-                        const TUsedSentences& used) {
+std::string THint::Next(const TPoemStore& store, const TRule& rule, const TUsedSentences& used) {
     // A sentence said since the last step (by the computer) is no help any more.
     if (FStep == 0 || used.Contains(FSentence)) {
-        const auto id = BestKnownSentence(index, poems, rule, used);
+        const auto id = BestKnownSentence(store, rule, used);
         if (!id) {
             FStep = 0;
             return HintNoneText();
         }
-        const TPoemRecord& poem = poems[static_cast<size_t>(index.PoemOf(*id))];
-        FSentence = index.SentenceText(*id);
+        const TPoemRecord& poem = store.PoemOfSentence(*id);
+        FSentence = store.Index().SentenceText(*id);
         FTitle = poem.Title;
         FAuthor = poem.Author;
         FStep = 0;

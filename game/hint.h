@@ -4,8 +4,7 @@
 #pragma once
 
 #include "game/sentence_tests.h"
-#include "store/poem_index.h"
-#include "store/poem_record.h"
+#include "store/poem_store.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,10 +14,10 @@
 
 class TUsedSentences;
 
-// The fitting sentence not yet said whose poem is best known (highest fame; ties: store
-// order), or nothing when none is left.
-std::optional<uint32_t> BestKnownSentence(const TPoemIndex& index, const TPoemArray& poems,
-                                          const TRule& rule, const TUsedSentences& used);
+// The fitting sentence not yet said whose poem is best known (highest fame; ties, and a
+// source without fame values: store order), or nothing when none is left.
+std::optional<uint32_t> BestKnownSentence(const TPoemStore& store, const TRule& rule,
+                                          const TUsedSentences& used);
 
 // The word of the rule the sentence holds: the keyword, or under a theme the first word of
 // the theme's row that the sentence holds. Empty when it holds none.
@@ -31,8 +30,7 @@ std::string MaskSentence(std::string_view sentence, std::string_view keep);
 class THint {
   public:
     // The text of the next step for this turn, moving on by one step (the last step stays).
-    std::string Next(const TPoemIndex& index, const TPoemArray& poems, const TRule& rule,
-                     const TUsedSentences& used);
+    std::string Next(const TPoemStore& store, const TRule& rule, const TUsedSentences& used);
     // The turn is over: the next hint starts again from the first step.
     void EndTurn();
     // A new game: no hints used, nothing given away.

@@ -7,6 +7,6 @@ void TfrmMain::ShowHint() {
         return;
     }
     SetCaption(FMessageLabel,
-               FHint.Next(FPoemIndex, FPoems, CurrentRule(*this), EnsureUsedSentences(*this)));
+               FHint.Next(FPoemStore, CurrentRule(*this), EnsureUsedSentences(*this)));
     FocusInputIfPossible(FInputEdit);
 }

@@ -36,22 +36,23 @@ TEST(ComputerLevelTest, KnowsTheBestKnownPoemsEarlierFirstOnTies) {
     for (size_t i = 0; i < store.size(); ++i) {
         store[i].Fame = fame[i];
     }
+    TPoemStore poems;
+    poems.Assign(store, true);
     // Two of ten at 熟读: the two poems of fame 90.
-    EXPECT_EQ(KnownPoems(store, 10, TComputerLevel::Practiced),
+    EXPECT_EQ(KnownPoems(poems, TComputerLevel::Practiced),
               (std::vector<uint8_t>{0, 1, 0, 1, 0, 0, 0, 0, 0, 0}));
     // One at 初学: the earlier of the two.
-    EXPECT_EQ(KnownPoems(store, 10, TComputerLevel::Beginner),
+    EXPECT_EQ(KnownPoems(poems, TComputerLevel::Beginner),
               (std::vector<uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     // 博学 knows everything: no limit at all.
-    EXPECT_TRUE(KnownPoems(store, 10, TComputerLevel::Erudite).empty());
-    // Only the poems in use count.
-    EXPECT_EQ(KnownPoems(store, 3, TComputerLevel::Beginner), (std::vector<uint8_t>{0, 1, 0}));
+    EXPECT_TRUE(KnownPoems(poems, TComputerLevel::Erudite).empty());
+    // Only the poems in the store count.
+    poems.Assign(TPoemArray(store.begin(), store.begin() + 3), true);
+    EXPECT_EQ(KnownPoems(poems, TComputerLevel::Beginner), (std::vector<uint8_t>{0, 1, 0}));
 
-    for (auto& poem : store) {
-        poem.Fame = 0;
-    }
-    EXPECT_FALSE(StoreHasFame(store, 10));
-    EXPECT_TRUE(KnownPoems(store, 10, TComputerLevel::Beginner).empty());
+    // A source without fame values is known whole, whatever its records hold.
+    poems.Assign(store, false);
+    EXPECT_TRUE(KnownPoems(poems, TComputerLevel::Beginner).empty());
 }
 
 // A random store of poems with sentences holding 月 or not, and fame values.
@@ -84,8 +85,10 @@ TEST(ComputerLevelTest, RepliesComeOnlyFromKnownPoemsUntilTheyRunOut) {
         const auto count = static_cast<int32_t>(store.size());
         TPoemIndex index;
         index.Build(store, count);
+        TPoemStore poems;
+        poems.Assign(store, true);
         for (TComputerLevel level : {TComputerLevel::Practiced, TComputerLevel::Beginner}) {
-            const std::vector<uint8_t> known = KnownPoems(store, count, level);
+            const std::vector<uint8_t> known = KnownPoems(poems, level);
             ASSERT_EQ(known.size(), store.size());
             TUsedSentences used;
             TReplyPool pool;
@@ -122,11 +125,13 @@ TEST(ComputerLevelTest, WithoutFameEveryLevelChoosesAsTheWholeStore) {
         const auto count = static_cast<int32_t>(store.size());
         TPoemIndex index;
         index.Build(store, count);
+        TPoemStore poems;
+        poems.Assign(store, false);
         for (TComputerLevel level :
              {TComputerLevel::Erudite, TComputerLevel::Practiced, TComputerLevel::Beginner}) {
             TUsedSentences used;
             TReplyPool pool;
-            pool.SetKnownPoems(KnownPoems(store, count, level));
+            pool.SetKnownPoems(KnownPoems(poems, level));
             std::mt19937 draws(static_cast<unsigned>(game));
             for (;;) {
                 const auto expected = ScanCandidates(store, count, rule, used);

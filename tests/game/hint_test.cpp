@@ -48,18 +48,18 @@ class HintStoreTest : public testing::Test {
         store[0].Fame = 10;
         store[1].Fame = 90;
         store[2].Fame = 90;
-        index.Build(store, 3);
+        poems.Assign(store, true);
     }
     TPoemArray store;
-    TPoemIndex index;
+    TPoemStore poems;
     TUsedSentences used;
     const TRule rule{true, G("月"), ""};
 };
 
 TEST_F(HintStoreTest, BestKnownSentenceIsTheFamousPoemsFirstUnsaidOne) {
     const auto text = [&] {
-        const auto id = BestKnownSentence(index, store, rule, used);
-        return id ? AnsiToUtf8(std::string(index.SentenceText(*id))) : std::string("-");
+        const auto id = BestKnownSentence(poems, rule, used);
+        return id ? AnsiToUtf8(std::string(poems.Index().SentenceText(*id))) : std::string("-");
     };
     EXPECT_EQ(text(), "床前明月光"); // fame 90, earlier than 枫桥夜泊
     used.Add(G("床前明月光"));
@@ -70,25 +70,32 @@ TEST_F(HintStoreTest, BestKnownSentenceIsTheFamousPoemsFirstUnsaidOne) {
     EXPECT_EQ(text(), "举杯邀明月");
     used.Add(G("举杯邀明月"));
     EXPECT_EQ(text(), "-");
+
+    // A source without fame values: store order, whatever the records hold.
+    poems.Assign(store, false);
+    TUsedSentences none;
+    const auto first = BestKnownSentence(poems, rule, none);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(AnsiToUtf8(std::string(poems.Index().SentenceText(*first))), "举杯邀明月");
 }
 
 TEST_F(HintStoreTest, ThreeStepsThenTheSentenceIsGivenAway) {
     THint hint;
-    EXPECT_EQ(AnsiToUtf8(hint.Next(index, store, rule, used)), "提示：出自《静夜思》李白");
+    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：出自《静夜思》李白");
     EXPECT_FALSE(hint.GivenAway(G("床前明月光")));
-    EXPECT_EQ(AnsiToUtf8(hint.Next(index, store, rule, used)), "提示：床□□月□");
+    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：床□□月□");
     EXPECT_FALSE(hint.GivenAway(G("床前明月光")));
-    EXPECT_EQ(hint.Next(index, store, rule, used), HintWholeText(G("床前明月光")));
+    EXPECT_EQ(hint.Next(poems, rule, used), HintWholeText(G("床前明月光")));
     EXPECT_TRUE(hint.GivenAway(G("床前明月光")));
     // Further presses repeat the last step and count no more.
-    EXPECT_EQ(hint.Next(index, store, rule, used), HintWholeText(G("床前明月光")));
+    EXPECT_EQ(hint.Next(poems, rule, used), HintWholeText(G("床前明月光")));
     EXPECT_EQ(hint.Used(), 3);
 
     // A new turn starts over, with the next best sentence once the first is said.
     used.Add(G("床前明月光"));
     hint.EndTurn();
-    EXPECT_EQ(AnsiToUtf8(hint.Next(index, store, rule, used)), "提示：出自《静夜思》李白");
-    EXPECT_EQ(AnsiToUtf8(hint.Next(index, store, rule, used)), "提示：举□□□月");
+    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：出自《静夜思》李白");
+    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：举□□□月");
     EXPECT_EQ(hint.Used(), 5);
     // What was given away stays so for the game; a new game forgets it.
     EXPECT_TRUE(hint.GivenAway(G("床前明月光")));
@@ -100,10 +107,10 @@ TEST_F(HintStoreTest, ThreeStepsThenTheSentenceIsGivenAway) {
 
 TEST_F(HintStoreTest, ASentenceSaidMeanwhileIsReplacedAndNoneLeftIsSaid) {
     THint hint;
-    hint.Next(index, store, rule, used);
+    hint.Next(poems, rule, used);
     used.Add(G("床前明月光")); // the hinted sentence was said by someone else
-    EXPECT_EQ(AnsiToUtf8(hint.Next(index, store, rule, used)), "提示：出自《静夜思》李白");
-    EXPECT_EQ(AnsiToUtf8(hint.Next(index, store, rule, used)), "提示：举□□□月");
+    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：出自《静夜思》李白");
+    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：举□□□月");
 
     TUsedSentences all;
     for (const auto& poem : store) {
@@ -113,7 +120,7 @@ TEST_F(HintStoreTest, ASentenceSaidMeanwhileIsReplacedAndNoneLeftIsSaid) {
         }
     }
     THint none;
-    EXPECT_EQ(none.Next(index, store, rule, all), HintNoneText());
+    EXPECT_EQ(none.Next(poems, rule, all), HintNoneText());
     EXPECT_EQ(none.Used(), 0);
 }
 

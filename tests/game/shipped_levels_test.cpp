@@ -69,7 +69,7 @@ TEST(ShippedLevelsTest, ABeginnerKnowsTheBestKnownTwentiethAndRunsOutSooner) {
     SetProgramDirOverride("");
     ASSERT_TRUE(boxes.Calls.empty());
     ASSERT_GT(w.FPoemCount, 100);
-    if (!StoreHasFame(w.FPoems, w.FPoemCount)) {
+    if (!w.FPoemStore.HasFame()) {
         // A database without fame values: a fixed ranking of its own stands in.
         TPoemArray poems(w.FPoems.begin(), w.FPoems.end());
         for (size_t i = 0; i < poems.size(); ++i) {
@@ -83,7 +83,7 @@ TEST(ShippedLevelsTest, ABeginnerKnowsTheBestKnownTwentiethAndRunsOutSooner) {
     w.FKeywordMode = true;
     w.FKeyword = G("月");
 
-    const std::vector<uint8_t> known = KnownPoems(w.FPoems, w.FPoemCount, TComputerLevel::Beginner);
+    const std::vector<uint8_t> known = KnownPoems(w.FPoemStore, TComputerLevel::Beginner);
     ASSERT_EQ(known.size(), w.FPoems.size());
     std::set<std::string> knownSentences;
     for (size_t p = 0; p < known.size(); ++p) {
