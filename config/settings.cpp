@@ -1,6 +1,7 @@
 #include "config/settings.h"
 
 #include "config/paths.h"
+#include "store/text_trim.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,21 +14,12 @@
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) {
-        return {};
-    }
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
 // The section a line opens, or nothing when it is no section header.
 bool SectionHeader(const std::string& trimmed, std::string& section) {
     if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') {
         return false;
     }
-    section = Trim(trimmed.substr(1, trimmed.size() - 2));
+    section = TrimWhiteSpace(std::string_view(trimmed).substr(1, trimmed.size() - 2));
     return true;
 }
 
@@ -40,7 +32,7 @@ void ReadIni(const std::string& path, TSettings& s) {
     std::string line;
     std::string section;
     while (std::getline(in, line)) {
-        std::string t = Trim(line);
+        std::string t(TrimWhiteSpace(line));
         if (t.empty() || t[0] == ';' || t[0] == '#') {
             continue;
         }
@@ -51,8 +43,8 @@ void ReadIni(const std::string& path, TSettings& s) {
         if (eq == std::string::npos) {
             continue;
         }
-        std::string key = Trim(t.substr(0, eq));
-        std::string value = Trim(t.substr(eq + 1));
+        std::string key(TrimWhiteSpace(std::string_view(t).substr(0, eq)));
+        std::string value(TrimWhiteSpace(std::string_view(t).substr(eq + 1)));
         if (section == kOptionsSection) {
             s.Options.emplace_back(key, value);
             continue;
@@ -130,7 +122,7 @@ bool WriteUserSection(const std::string& section, const TIniValues& values, std:
     bool written = false;
     for (const std::string& line : lines) {
         std::string name;
-        if (SectionHeader(Trim(line), name)) {
+        if (SectionHeader(std::string(TrimWhiteSpace(line)), name)) {
             inSection = name == section;
             if (inSection) {
                 if (!written) {
@@ -145,7 +137,7 @@ bool WriteUserSection(const std::string& section, const TIniValues& values, std:
         }
     }
     if (!written) {
-        if (!out.empty() && !Trim(out.back()).empty()) {
+        if (!out.empty() && !TrimWhiteSpace(out.back()).empty()) {
             out.emplace_back();
         }
         out.insert(out.end(), block.begin(), block.end());

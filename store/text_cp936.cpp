@@ -1,5 +1,7 @@
 #include "store/text_cp936.h"
 
+#include "store/text_trim.h"
+
 #include <memory>
 #include <stdexcept>
 #include <unicode/ucnv.h>
@@ -38,8 +40,8 @@ std::string WideToAnsi(std::u16string_view wide) {
     ucnv_resetFromUnicode(conv);
     std::string out(wide.size() * 2 + 2, '\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                                wide.data(), static_cast<int32_t>(wide.size()), &status);
+    int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), wide.data(),
+                                static_cast<int32_t>(wide.size()), &status);
     if (U_FAILURE(status)) {
         throw std::runtime_error("text conversion to code page 936 failed");
     }
@@ -99,13 +101,5 @@ std::string AnsiToUtf8(std::string_view ansi) {
 }
 
 std::string TrimBytes(std::string_view text) {
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 32) {
-        ++b;
-    }
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) {
-        --e;
-    }
-    return std::string(text.substr(b, e - b));
+    return std::string(TrimIf(text, [](char c) { return static_cast<unsigned char>(c) <= 32; }));
 }

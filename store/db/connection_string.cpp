@@ -1,25 +1,11 @@
 #include "store/db/connection_string.h"
 
 #include "store/db/db_error.h"
+#include "store/text_trim.h"
 
 namespace {
 
-const char* const kBadFormat =
-    "Format of the initialization string is not valid.";
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsSpace(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+const char* const kBadFormat = "Format of the initialization string is not valid.";
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -58,18 +44,18 @@ TConnParams TConnParams::Parse(std::string_view text) {
         if (eq == std::string_view::npos || text[eq] == ';') {
             // A part without '=' is allowed only when blank ("a=1;;b=2", a trailing ';').
             size_t end = eq == std::string_view::npos ? text.size() : eq;
-            if (!Trim(text.substr(pos, end - pos)).empty()) {
+            if (!TrimWhiteSpace(text.substr(pos, end - pos)).empty()) {
                 throw TDbError(kBadFormat);
             }
             pos = end + 1;
             continue;
         }
-        std::string_view key = Trim(text.substr(pos, eq - pos));
+        std::string_view key = TrimWhiteSpace(text.substr(pos, eq - pos));
         if (key.empty()) {
             throw TDbError(kBadFormat);
         }
         pos = eq + 1;
-        while (pos < text.size() && IsSpace(text[pos])) {
+        while (pos < text.size() && IsWhiteSpace(text[pos])) {
             ++pos;
         }
         std::string value;
@@ -101,7 +87,7 @@ TConnParams TConnParams::Parse(std::string_view text) {
             if (end == std::string_view::npos) {
                 end = text.size();
             }
-            if (!Trim(text.substr(pos, end - pos)).empty()) {
+            if (!TrimWhiteSpace(text.substr(pos, end - pos)).empty()) {
                 throw TDbError(kBadFormat);
             }
             pos = end + 1;
@@ -110,7 +96,7 @@ TConnParams TConnParams::Parse(std::string_view text) {
             if (end == std::string_view::npos) {
                 end = text.size();
             }
-            value = std::string(Trim(text.substr(pos, end - pos)));
+            value = std::string(TrimWhiteSpace(text.substr(pos, end - pos)));
             pos = end + 1;
         }
         result.FItems.push_back(TConnParam{std::string(key), std::move(value)});
@@ -128,8 +114,9 @@ std::optional<std::string> TConnParams::Find(std::string_view key) const {
 }
 
 std::string QuoteConnValue(std::string_view value) {
-    const bool needsQuotes = value.find_first_of(";\"'{") != std::string_view::npos ||
-                             (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back())));
+    const bool needsQuotes =
+        value.find_first_of(";\"'{") != std::string_view::npos ||
+        (!value.empty() && (IsWhiteSpace(value.front()) || IsWhiteSpace(value.back())));
     if (!needsQuotes) {
         return std::string(value);
     }
@@ -146,9 +133,10 @@ std::string QuoteConnValue(std::string_view value) {
 
 std::string OdbcConnValue(std::string_view value) {
     // A leading quote too: this layer reads 'x' and "x" as quoted values, the driver does not.
-    const bool needsBraces = value.find_first_of(";{}=") != std::string_view::npos ||
-                             (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back()) ||
-                                                 value.front() == '"' || value.front() == '\''));
+    const bool needsBraces =
+        value.find_first_of(";{}=") != std::string_view::npos ||
+        (!value.empty() && (IsWhiteSpace(value.front()) || IsWhiteSpace(value.back()) ||
+                            value.front() == '"' || value.front() == '\''));
     if (!needsBraces) {
         return std::string(value);
     }

@@ -1,6 +1,7 @@
 #include "store/db/provider_select.h"
 
 #include "store/db/db_error.h"
+#include "store/text_trim.h"
 
 #include <charconv>
 
@@ -35,14 +36,9 @@ bool IsTrue(std::string_view v) {
     return EqualsNoCase(v, "SSPI") || EqualsNoCase(v, "true") || EqualsNoCase(v, "yes");
 }
 
+// Only spaces: a server name or port keeps any other byte for the driver to judge.
 std::string Trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && s.back() == ' ') {
-        s.remove_suffix(1);
-    }
-    return std::string(s);
+    return std::string(TrimIf(s, [](char c) { return c == ' '; }));
 }
 
 } // namespace
