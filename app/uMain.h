@@ -117,9 +117,11 @@ class TfrmMain : public QWidget {
     std::unique_ptr<QImage> FBackground;
     bool FPoemPanelVisible = false;
 
-    // Options beyond the described game (all at their defaults until the user changes them).
+    // Options beyond the described game (all at their defaults until the user changes them),
+    // as chosen in the options dialog and saved; the next game starts with them.
     TGameOptions FOptions;
-    // The options the running game plays by: FOptions as it was when the game started.
+    // The options in force: FOptions as it was when the game started. Read through
+    // OptionsInForce (game/window_helpers.h); written by FormCreate and StartGame only.
     TGameOptions FGameOptions;
     // The hints of the running game.
     THint FHint;

@@ -17,6 +17,8 @@ namespace {
 
 // The keyword as typed, or its simplified form when traditional input is on and the typed
 // character occurs in no sentence of the poems (風 gives 风; 乾, found in 乾坤, stays).
+// The keyword is for the game the dialog starts, so the options as chosen apply, not those
+// of the game in progress.
 std::string KeywordForm(TfrmMain& w, const QString& typed) {
     const std::string asTyped = TrimBytes(QStringToAnsi(typed));
     if (!w.FOptions.TraditionalInput || asTyped.empty()) {

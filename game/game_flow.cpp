@@ -13,6 +13,7 @@ void TfrmMain::StartGame() {
     FComputerScore = 0;
     FRound = 0;
     FPlaying = true;
+    // The one place the chosen options come into force.
     FGameOptions = FOptions;
     FHint.Reset();
     TUsedSentences& used = EnsureUsedSentences(*this);
@@ -41,7 +42,7 @@ void TfrmMain::StartGame() {
 
     // The computer's candidates are gathered now, so that no turn pays for it.
     if (FVersusComputer) {
-        used.ReplyPool().SetKnownPoems(KnownPoems(FPoemStore, FGameOptions.ComputerLevel));
+        used.ReplyPool().SetKnownPoems(KnownPoems(FPoemStore, OptionsInForce(*this).ComputerLevel));
         used.ReplyPool().Prepare(FPoemIndex, CurrentRule(*this), used);
     }
     StartTurnTimer(*this);

@@ -30,9 +30,10 @@ inline void FocusInputIfPossible(QLineEdit* edit) {
     }
 }
 
-// The options the running game plays by; every game rule reads them through here.
+// The options the game plays by: those chosen when it started (a change in the options
+// dialog waits for the next game). Everything the game does with an option reads it here.
 inline const TGameOptions& OptionsInForce(const TfrmMain& w) {
-    return w.FOptions;
+    return w.FGameOptions;
 }
 
 inline TRule CurrentRule(const TfrmMain& w) {

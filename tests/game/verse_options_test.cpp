@@ -238,4 +238,58 @@ TEST_F(TimedTurnTest, GivingUpOrNoLimitLeavesTheRoundLineAsItIs) {
     EXPECT_FALSE(w.FTurnTimer->Countdown().Running());
 }
 
+// Options changed while a game runs (as the options dialog leaves them) wait for the next
+// game: the running one keeps the level, the marks, the input form and the timing it began
+// with.
+class OptionChangeTest : public GameWindowTest {
+  protected:
+    void SetUp() override {
+        GameWindowTest::SetUp();
+        SetTurnClock([] { return int64_t{5'000'000}; });
+        // Only 春江花月夜 is known at 初学.
+        TPoemArray poems(w.FPoems.begin(), w.FPoems.end());
+        poems[2].Fame = 70;
+        w.FPoemStore.Assign(std::move(poems), true);
+        w.FVersusComputer = true;
+    }
+    void TearDown() override {
+        SetTurnClock({});
+        GameWindowTest::TearDown();
+    }
+};
+
+TEST_F(OptionChangeTest, TakesEffectAtTheNextGame) {
+    w.StartGame();
+    TGameOptions changed;
+    changed.ComputerLevel = TComputerLevel::Beginner;
+    changed.HighlightKeyword = false;
+    changed.TraditionalInput = false;
+    changed.TurnTimeLimitSeconds = 15;
+    w.FOptions = changed;
+
+    Submit("舉頭望明月");
+    EXPECT_EQ(History()[0], Q("用户: 举头望明月"));
+    EXPECT_EQ(HistoryMarks(w.FHistoryMemo)[0], (std::vector<TMark>{{8, 1}}));
+    EXPECT_FALSE(PoemMarks(w.FPoemTextLabel).isEmpty());
+    EXPECT_EQ(History()[3], Q("电脑: 床前明月光")); // 博学: the first free sentence
+    EXPECT_EQ(Text(w.FRoundLabel), Q("第 2 回合"));
+
+    w.StartGame();
+    EXPECT_EQ(Text(w.FRoundLabel), Q("第 1 回合 · 剩余 15 秒"));
+    Submit("舉頭望明月");
+    EXPECT_EQ(Text(w.FMessageLabel), Q("未在数据库中找到此诗句，请重试！"));
+    Submit("举头望明月");
+    EXPECT_TRUE(HistoryMarks(w.FHistoryMemo)[0].empty());
+    EXPECT_TRUE(PoemMarks(w.FPoemTextLabel).isEmpty());
+    EXPECT_EQ(History()[3], Q("电脑: 海上明月共潮生")); // 初学: the best known poem only
+    EXPECT_EQ(Text(w.FRoundLabel), Q("第 2 回合 · 剩余 15 秒"));
+
+    // Back to the defaults mid-game: the timed game stays timed.
+    w.FOptions = TGameOptions{};
+    Submit("床前明月光");
+    EXPECT_EQ(Text(w.FMessageLabel), Q("电脑已无相关诗句，你赢了！"));
+    w.StartGame();
+    EXPECT_EQ(Text(w.FRoundLabel), Q("第 1 回合"));
+}
+
 } // namespace
