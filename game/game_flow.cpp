@@ -52,15 +52,5 @@ void TfrmMain::GiveUp() {
     if (!FPlaying) {
         return;
     }
-    FPlaying = false;
-    StopTurnTimer(*this);
-    SetEnabledIfBuilt(FInputEdit, false);
-    SetEnabledIfBuilt(FSubmitButton, false);
-    SetEnabledIfBuilt(FHintButton, false);
-    SetEnabledIfBuilt(FGiveUpButton, false);
-    std::string message = GiveUpText(FVersusComputer, FUserScore, FComputerScore);
-    if (FHint.Used() > 0) {
-        message += HintsUsedText(FHint.Used());
-    }
-    SetCaption(FMessageLabel, message);
+    EndGame(*this, GiveUpText(FVersusComputer, FUserScore, FComputerScore));
 }

@@ -81,9 +81,10 @@ void TTurnTimer::Tick() {
     // Out of time: the game ends as giving up ends it, and says why first.
     Stop();
     FWindow.GiveUp();
-    SetCaption(FWindow.FMessageLabel,
-               TimeUpText() +
-                   GiveUpText(FWindow.FVersusComputer, FWindow.FUserScore, FWindow.FComputerScore));
+    SetCaption(
+        FWindow.FMessageLabel,
+        GameOverText(FWindow, TimeUpText() + GiveUpText(FWindow.FVersusComputer, FWindow.FUserScore,
+                                                        FWindow.FComputerScore)));
 }
 
 void TTurnTimer::ShowSecondsLeft() {

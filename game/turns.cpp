@@ -96,17 +96,7 @@ void TfrmMain::SubmitAnswer() {
                    (givenAway ? GivenAwayPrefix() : std::string()) + ComputerRepliedText());
         StartTurnTimer(*this);
     } else {
-        std::string message = (givenAway ? GivenAwayPrefix() : std::string()) + ComputerOutText();
-        if (FHint.Used() > 0) {
-            message += HintsUsedText(FHint.Used());
-        }
-        SetCaption(FMessageLabel, message);
-        FPlaying = false;
-        StopTurnTimer(*this);
-        SetEnabledIfBuilt(FInputEdit, false);
-        SetEnabledIfBuilt(FSubmitButton, false);
-        SetEnabledIfBuilt(FHintButton, false);
-        SetEnabledIfBuilt(FGiveUpButton, false);
+        EndGame(*this, (givenAway ? GivenAwayPrefix() : std::string()) + ComputerOutText());
     }
     FocusInputIfPossible(FInputEdit);
 }

@@ -4,6 +4,7 @@
 
 #include "app/qtext.h"
 #include "app/uMain.h"
+#include "game/game_texts.h"
 #include "game/sentence_tests.h"
 #include "game/turn_timer.h"
 
@@ -62,4 +63,23 @@ inline void StopTurnTimer(TfrmMain& w) {
     if (w.FTurnTimer != nullptr) {
         w.FTurnTimer->Stop();
     }
+}
+
+// A game's last message: why it ended, then how many hints it used, if any.
+inline std::string GameOverText(const TfrmMain& w, std::string message) {
+    if (w.FHint.Used() > 0) {
+        message += HintsUsedText(w.FHint.Used());
+    }
+    return message;
+}
+
+// The game is over: its last message, no more input, no countdown.
+inline void EndGame(TfrmMain& w, const std::string& message) {
+    SetCaption(w.FMessageLabel, GameOverText(w, message));
+    w.FPlaying = false;
+    StopTurnTimer(w);
+    SetEnabledIfBuilt(w.FInputEdit, false);
+    SetEnabledIfBuilt(w.FSubmitButton, false);
+    SetEnabledIfBuilt(w.FHintButton, false);
+    SetEnabledIfBuilt(w.FGiveUpButton, false);
 }

@@ -227,6 +227,14 @@ TEST_F(TimedTurnTest, HoldsStillWhileADialogIsOpen) {
     EXPECT_FALSE(w.FPlaying);
 }
 
+TEST_F(TimedTurnTest, TheTimeUpLineCountsTheHintsLikeAnyEnd) {
+    w.StartGame();
+    w.ShowHint();
+    Wait(15'000);
+    EXPECT_FALSE(w.FPlaying);
+    EXPECT_EQ(Text(w.FMessageLabel), Q("时间到！您一共想出了 0 句诗句，真棒！（用了 1 次提示）"));
+}
+
 TEST_F(TimedTurnTest, GivingUpOrNoLimitLeavesTheRoundLineAsItIs) {
     w.StartGame();
     w.GiveUp();
