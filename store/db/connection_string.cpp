@@ -7,6 +7,19 @@ namespace {
 
 const char* const kBadFormat = "Format of the initialization string is not valid.";
 
+// The value between open and close, a close inside it doubled.
+std::string Enclosed(std::string_view value, char open, char close) {
+    std::string out(1, open);
+    for (char c : value) {
+        if (c == close) {
+            out += close;
+        }
+        out += c;
+    }
+    out += close;
+    return out;
+}
+
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -117,18 +130,7 @@ std::string QuoteConnValue(std::string_view value) {
     const bool needsQuotes =
         value.find_first_of(";\"'{") != std::string_view::npos ||
         (!value.empty() && (IsWhiteSpace(value.front()) || IsWhiteSpace(value.back())));
-    if (!needsQuotes) {
-        return std::string(value);
-    }
-    std::string out = "\"";
-    for (char c : value) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    out += '"';
-    return out;
+    return needsQuotes ? Enclosed(value, '"', '"') : std::string(value);
 }
 
 std::string OdbcConnValue(std::string_view value) {
@@ -137,16 +139,5 @@ std::string OdbcConnValue(std::string_view value) {
         value.find_first_of(";{}=") != std::string_view::npos ||
         (!value.empty() && (IsWhiteSpace(value.front()) || IsWhiteSpace(value.back()) ||
                             value.front() == '"' || value.front() == '\''));
-    if (!needsBraces) {
-        return std::string(value);
-    }
-    std::string out = "{";
-    for (char c : value) {
-        if (c == '}') {
-            out += '}';
-        }
-        out += c;
-    }
-    out += '}';
-    return out;
+    return needsBraces ? Enclosed(value, '{', '}') : std::string(value);
 }
