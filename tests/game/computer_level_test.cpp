@@ -82,11 +82,9 @@ TEST(ComputerLevelTest, RepliesComeOnlyFromKnownPoemsUntilTheyRunOut) {
     const TRule rule{true, G("月"), ""};
     for (int game = 0; game < 60; ++game) {
         const TPoemArray store = FamousStore(rng, 20 + static_cast<int>(rng() % 60), true);
-        const auto count = static_cast<int32_t>(store.size());
-        TPoemIndex index;
-        index.Build(store, count);
         TPoemStore poems;
         poems.Assign(store, true);
+        const TPoemIndex& index = poems.Index();
         for (TComputerLevel level : {TComputerLevel::Practiced, TComputerLevel::Beginner}) {
             const std::vector<uint8_t> known = KnownPoems(poems, level);
             ASSERT_EQ(known.size(), store.size());
@@ -123,10 +121,9 @@ TEST(ComputerLevelTest, WithoutFameEveryLevelChoosesAsTheWholeStore) {
     for (int game = 0; game < 30; ++game) {
         const TPoemArray store = FamousStore(rng, 10 + static_cast<int>(rng() % 40), false);
         const auto count = static_cast<int32_t>(store.size());
-        TPoemIndex index;
-        index.Build(store, count);
         TPoemStore poems;
         poems.Assign(store, false);
+        const TPoemIndex& index = poems.Index();
         for (TComputerLevel level :
              {TComputerLevel::Erudite, TComputerLevel::Practiced, TComputerLevel::Beginner}) {
             TUsedSentences used;
