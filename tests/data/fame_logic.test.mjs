@@ -1,7 +1,7 @@
 // Unit tests of FAME and of the TB100 rows, run with `node --test`.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { applyFame, tb100Rows } from '../../tools/databuild/corpus_db.mjs';
+import { applyFame, takeFamousTexts, tb100Rows, textInPlace } from '../../tools/databuild/corpus_db.mjs';
 import { computeFame, famousRowFame, fameKey, matchPoems, percentileRanks } from '../../tools/databuild/fame.mjs';
 import { sqlScript } from '../../tools/databuild/poems_sqlite.mjs';
 
@@ -64,6 +64,45 @@ test('the floor lifts famous poems, wherever they appear, and keeps a higher fam
   ];
   applyFame(rows, info, famous.map((f, i) => ({ ...f, fame: [9500, 8000][i] })));
   assert.deepEqual(rows.map((r) => r.fame), [9500, 8000, 10, 0]);
+});
+
+test('a TB100 row that is a poem of db21 takes its text, in place, the curriculum first', () => {
+  const row = (title, author, lines) => ({ title, author, content: lines.join('\r\n'), fame: 0 });
+  const rows = [
+    row('静夜思', '李白', ['床前看月光，疑是地上霜。', '举头望山月，低头思故乡。']),
+    // The whole poem where the textbook has an extract: its other lines stay.
+    row('古朗月行', '李白', ['小时不识月，呼作白玉盘。', '又疑瑶台镜，飞在青云端。', '仙人垂两足，桂树何团团。']),
+    // Two poems in one row: only the one learned changes.
+    row('望庐山瀑布水二首', '李白', ['西登香炉峰，南见瀑布水。', '挂流三百丈，喷壑数十里。',
+      '日照香炉生紫烟，遥看瀑布挂长川。', '飞流直下三千尺，疑是银河落九天。']),
+    row('静夜思', '杜甫', ['床前看月光，疑是地上霜。', '举头望山月，低头思故乡。']),
+    row('登鹳雀楼', '王之涣', ['白日依山尽，黄河入海流。', '欲穷千里目，更上一层楼。']),
+    // The collections leave the poet of 诗经 blank where the curriculum names him 佚名.
+    row('关雎', '', ['关关雎鸠，在河之洲。', '窈窕淑女，君子好逑。']),
+  ];
+  const before = rows.map((r) => r.content);
+  const famous = [
+    { table: 'TBZ300', author: '李白', content: '床前明月光，疑是地上霜。\r\n举头望山月，低头思故乡。' },
+    { table: 'TB112', author: '李白', content: '床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。' },
+    { table: 'TB112', author: '李白', content: '小时不识月，呼作白玉盘。\r\n又疑瑶台境，飞在青云端。' },
+    { table: 'TB112', author: '李白', content: '日照香炉生紫烟，遥看瀑布挂前川。\r\n飞流直下三千尺，疑是银河落九天。' },
+    { table: 'TB112', author: '佚名', content: '关关雎鸠，在河之洲！\r\n窈窕淑女，君子好逑。' },
+  ];
+  assert.equal(takeFamousTexts(rows, famous), 4);
+  assert.deepEqual(rows.map((r) => r.content.split('\r\n')), [
+    ['床前明月光，疑是地上霜。', '举头望明月，低头思故乡。'],
+    ['小时不识月，呼作白玉盘。', '又疑瑶台境，飞在青云端。', '仙人垂两足，桂树何团团。'],
+    ['西登香炉峰，南见瀑布水。', '挂流三百丈，喷壑数十里。',
+      '日照香炉生紫烟，遥看瀑布挂前川。', '飞流直下三千尺，疑是银河落九天。'],
+    before[3].split('\r\n'),
+    before[4].split('\r\n'),
+    ['关关雎鸠，在河之洲！', '窈窕淑女，君子好逑。'],
+  ]);
+  assert.deepEqual(rows.map((r) => r.title), ['静夜思', '古朗月行', '望庐山瀑布水二首', '静夜思', '登鹳雀楼', '关雎']);
+
+  // Lines that do not line up with the row's are left alone rather than spliced in anywhere.
+  const long = ['甲乙丙丁戊，己庚辛壬癸。', '子丑寅卯辰，巳午未申酉。', '东南西北中，春夏秋冬闰。'].join('\r\n');
+  assert.equal(textInPlace(long, '子丑寅卯辰，巳午未申戌，东南西北中，春夏秋冬闰。'), null);
 });
 
 test('TB100 rows: CR LF between lines, editors\' notes gone, code page 936 forms or the poem left out', () => {

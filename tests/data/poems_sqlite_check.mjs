@@ -69,6 +69,30 @@ for (const s of staples) {
   assert.match(hit[3], /。\r\n[^\r\n]/, `${s.title}: lines joined by CR LF`);
 }
 
+// A poem students learn reads as in their textbook (or in the mended 唐诗三百首), not as the old
+// editions have it, and stays one row.
+const readings = [
+  { author: '李白', title: '静夜思', reads: '床前明月光，疑是地上霜。', not: '床前看月光' },
+  { author: '李白', title: '静夜思', reads: '举头望明月，低头思故乡。', not: '举头望山月' },
+  { author: '李白', title: '早发白帝城', reads: '两岸猿声啼不住', not: '两岸猿声啼不尽' },
+  { author: '李白', title: '黄鹤楼送孟浩然之广陵', reads: '孤帆远影碧空尽', not: '孤帆远影碧山尽' },
+  { author: '王之涣', title: '出塞', reads: '黄河远上白云间', not: '黄砂直上白云间' },
+  { author: '王维', title: '相思', reads: '春来发几枝', not: '秋来发故枝' },
+  { author: '崔颢', title: '黄鹤楼', reads: '昔人已乘黄鹤去', not: '昔人已乘白云去' },
+  { author: '贺知章', title: '回乡偶书', reads: '乡音无改鬓毛衰', not: '乡音难改鬓毛衰' },
+  { author: '杜甫', title: '月夜忆舍弟', reads: '寄书长不达', not: '寄书长不避' },
+  { author: '苏轼', title: '题西林壁', reads: '远近高低各不同', not: '远近高低总不同' },
+  { author: '王安石', title: '泊船瓜洲', reads: '春风又绿江南岸', not: '春风自绿江南岸' },
+  { author: '叶绍翁', title: '游园不值', reads: '小扣柴扉久不开', not: '十扣柴门九不开' },
+];
+for (const r of readings) {
+  const rows = query(`SELECT TITLE, CONTENT FROM TB100 WHERE AUTHOR = '${r.author}' AND TITLE LIKE '%${r.title}%'`);
+  const hits = rows.filter(([, content]) => content.includes(r.reads));
+  assert.equal(hits.length, 1, `${r.author}《${r.title}》 reading ${r.reads}: ${JSON.stringify(rows)}`);
+  const old = query(`SELECT TITLE FROM TB100 WHERE AUTHOR = '${r.author}' AND CONTENT LIKE '%${r.not}%'`);
+  assert.deepEqual(old, [], `${r.author}: ${r.not} is left in ${JSON.stringify(old)}`);
+}
+
 // Nothing turns into "?" on the way into code page 936.
 let checked = 0;
 for (const row of query('SELECT TITLE, AUTHOR, DYNASTY, CONTENT FROM TB100')) {

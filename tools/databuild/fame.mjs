@@ -107,7 +107,7 @@ export function computeFame(ranks) {
 }
 
 // The clauses of a text (its Chinese characters between punctuation), those of four or more.
-function clauses(text) {
+export function clauses(text) {
   return text
     .split(/[，。？！；：、,.?!;:\r\n]/u)
     .map(hanKey)
