@@ -47,7 +47,10 @@ query() { echo "$1" | isql -b -d'|' -c -k "$connstr" 2>&1 | tr -d '\r'; }
 count=$(query "SELECT COUNT(*) AS Cnt FROM TB100 WHERE 1=1" | grep -E '^[0-9]+$' || true)
 [ "$count" = 3 ] || fail "TB100 holds '$count' rows, expected 3"
 rows=$(query "SELECT TITLE, AUTHOR, DYNASTY, CONTENT FROM TB100 WHERE 1=1 ORDER BY TITLE")
-grep -q '静夜思|李白|唐|床前看月光，疑是地上霜。' <<<"$rows" || fail "simplified 静夜思 missing: $rows"
+# With the build's description of db21.mdb at hand, a poem students learn reads as in their
+# textbook; without it, as the corpus has it.
+if [ -f "$repo/build/tools/databuild/db21.json" ]; then first='床前明月光'; else first='床前看月光'; fi
+grep -q "静夜思|李白|唐|$first，疑是地上霜。" <<<"$rows" || fail "simplified 静夜思 with $first missing: $rows"
 grep -q '题西林壁|苏轼|宋|' <<<"$rows" || fail "题西林壁 missing: $rows"
 len=$(query "SELECT LENGTH(CONTENT) FROM TB100 WHERE TITLE = '静夜思'" | grep -E '^[0-9]+$')
 [ "$len" = 26 ] || fail "静夜思 has $len characters, expected 24 and CR LF"
