@@ -186,6 +186,28 @@ test('every text is compared with a second source; a judged difference is resolv
   assert.deepEqual(judged.hunks.map((h) => h.reason), ['他本错字']);
 });
 
+test('an edition read only to check against is the second source, never the text; a set it holds as one is no difference', () => {
+  const index = indexCorpus([
+    { src: 'yuding', author: '杜甫', title: '绝句二首', lines: ['迟日江山丽，春风花草香。泥融飞燕子，沙暖睡鸳鸯。',
+      '江碧鸟逾白，山青花欲燃。今春看又过，何日是归年。'] },
+    { src: 'tang', author: '杜甫', title: '绝句二首 一', lines: ['迟日江山丽，春风花草香。', '泥融飞燕子，沙暖睡鸳鸯。'] },
+    { src: 'yuding', author: '李绅', title: '悯农二首', lines: ['春种一粒粟，秋成万颗子。四海无闲田，农夫犹饿死。'] },
+  ]);
+  const seen = [];
+  buildCurriculum({
+    entries: [entry({ title: '绝句（迟日江山丽）', author: '杜甫', first: '迟日' }),
+      entry({ id: 2, title: '悯农（其一）', author: '李绅', first: '春种' })],
+    handKept: [{ title: '悯农（其一）', author: '李绅', lines: ['春种一粒粟，秋收万颗子。', '四海无闲田，农夫犹饿死。'] }],
+    index,
+    differences: (e, from, cmp) => seen.push([e.title, from.split(':')[0], cmp.with?.split(':')[0],
+      cmp.hunks.map((h) => `${h.ours}|${h.theirs}`)]),
+  });
+  assert.deepEqual(seen, [
+    ['绝句（迟日江山丽）', 'tang', 'yuding', []],
+    ['悯农（其一）', 'hand-kept', 'yuding', ['收|成']],
+  ]);
+});
+
 test('the form of a poem: tune titles and lyric collections are 词, 曲 by their tunes', () => {
   const cases = [
     [{ title: '浣溪沙' }, 'hand-kept', {}, '词'],

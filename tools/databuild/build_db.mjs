@@ -7,6 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { loadCheckEditions } from './check_editions.mjs';
 import { loadCorpus, defaultPoetryDir } from './corpus.mjs';
 import { addFameColumn, computeFame, loadRanks } from './fame.mjs';
 import { readFortunes } from './fortunes.mjs';
@@ -123,13 +124,17 @@ function main() {
     }
   }
 
+  // Further editions, only to compare the curriculum's texts with: never a text of a row.
+  const checks = loadCheckEditions({ cacheDir: opts['cache-dir'], poetryDir: opts['poetry-dir'], log })
+    .filter((p) => wanted.has(p.author) || p.author === '');
+
   const report = [];
   const differences = [];
   const unchecked = [];
   const rows = buildCurriculum({
     entries,
     handKept,
-    index: indexCorpus(corpus),
+    index: indexCorpus([...corpus, ...checks]),
     report: (e, from, lines, sw) => report.push(`${e.id}\t${e.title}\t${e.author}\t${sw}\t${from}\t${lines.join('')}`),
     differences: (e, from, cmp) => {
       if (!cmp.with) unchecked.push(`${e.id}\t${e.title}\t${e.author}\t${from}\t(no second source)\t\tUNCHECKED`);

@@ -14,9 +14,10 @@ export const LEVELS = [
 
 // Lower rank wins when several sources hold the poem. fortunes-zh and 千家诗 follow the school
 // readings more often than 全唐诗 does, but carry slips: every text is compared with a second
-// source, and the differences are judged in the hand-kept file.
+// source, and the differences are judged in the hand-kept file. The editions read only to
+// check against come last, so that they are never a poem's text while another source has it.
 const SOURCE_RANK = ['fortunes', 'qianjia', 'nalan', 'nantang', 'huajian', 'caocao', 'shijing',
-  'chuci', 'tang', 'songci', 'song', 'yuanqu'];
+  'chuci', 'tang', 'songci', 'song', 'yuanqu', 'tangshi300', 'shuimo', 'songci300', 'yuding'];
 
 export function readCurriculum(file) {
   const rows = [];
@@ -169,8 +170,10 @@ export function compareWithSecond(entry, lines, from, hits, kept, index = null) 
   const ours = comparable(lines);
   const theirs = comparable(stripNotes(second.lines).map(cleanCorpusLine));
   const judged = kept?.differences ?? [];
-  // An extract (节选) differs from the whole poem by the part left out: not a difference.
-  const outside = (h) => kept?.extract && h.ours === '' && (h.at === 0 || h.at === ours.length);
+  // An extract (节选) differs from the whole poem by the part left out, and a poem of a set
+  // (绝句二首) from the set the other source holds as one by its other poems: not a difference.
+  const larger = kept?.extract || theirs.length * 2 >= ours.length * 3;
+  const outside = (h) => larger && h.ours === '' && (h.at === 0 || h.at === ours.length);
   const hunks = diffHunks(ours, theirs).filter((h) => !outside(h)).map((h) => {
     const j = judged.find((d) => d.ours === h.ours && d.theirs === h.theirs);
     return { ...h, where: hunkContext(ours, h), reason: j?.reason ?? null };
