@@ -6,8 +6,8 @@
 //                     [--fortunes-dir DIR] [--poetry-dir DIR] [--report FILE]
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { loadCheckEditions } from './check_editions.mjs';
+import { runAsCommand } from './command.mjs';
 import { loadCorpus, defaultPoetryDir } from './corpus.mjs';
 import { addFameColumn, computeFame, loadRanks } from './fame.mjs';
 import { readFortunes } from './fortunes.mjs';
@@ -164,12 +164,4 @@ function main() {
   if (opts['tang300-report']) writeFileAtomic(opts['tang300-report'], tangReport.join('\n') + '\n', 0o644);
 }
 
-// Run as a command, not when a test imports the module.
-if (process.argv[1] && fs.realpathSync(process.argv[1]) === fs.realpathSync(fileURLToPath(import.meta.url))) {
-  try {
-    main();
-  } catch (e) {
-    process.stderr.write(`databuild: ${e.message}\n`);
-    process.exit(1);
-  }
-}
+runAsCommand(import.meta.url, main);

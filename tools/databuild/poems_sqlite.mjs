@@ -9,7 +9,7 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { runAsCommand } from './command.mjs';
 import { defaultPoetryDir } from './corpus.mjs';
 import { prepareTb100 } from './corpus_db.mjs';
 
@@ -80,12 +80,4 @@ function main() {
   log(`poems.sqlite: ${rows.length} poems`);
 }
 
-// Run as a command, not when a test imports the module.
-if (process.argv[1] && fs.realpathSync(process.argv[1]) === fs.realpathSync(fileURLToPath(import.meta.url))) {
-  try {
-    main();
-  } catch (e) {
-    process.stderr.write(`databuild: ${e.message}\n`);
-    process.exit(1);
-  }
-}
+runAsCommand(import.meta.url, main);

@@ -7,7 +7,7 @@
 // Prints the number of rows written. --famous: as for poems_sqlite.mjs.
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { runAsCommand } from './command.mjs';
 import { defaultPoetryDir } from './corpus.mjs';
 import { prepareTb100, tb100Rows } from './corpus_db.mjs';
 
@@ -71,12 +71,4 @@ function main() {
   process.stdout.write(`${chosen.length}\n`);
 }
 
-// Run as a command, not when a test imports the module.
-if (process.argv[1] && fs.realpathSync(process.argv[1]) === fs.realpathSync(fileURLToPath(import.meta.url))) {
-  try {
-    main();
-  } catch (e) {
-    process.stderr.write(`remote-db: ${e.message}\n`);
-    process.exit(1);
-  }
-}
+runAsCommand(import.meta.url, main, 'remote-db');
