@@ -20,16 +20,17 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FHL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Feihualing (飞花令) is a classical Chinese poetry game: players take turns
 reciting lines of verse that contain a given character or belong to a given
 theme. Practise alone or play against the computer, on the 300 Tang poems,
-the poems of the Chinese school curriculum, or the complete Tang and Song
-poetry.
+the poems of the Chinese school textbooks, or some 340,000 classical poems
+(the complete Tang and Song poetry, Song lyrics, Yuan songs, the Book of Songs,
+the Songs of Chu and more).
 .
 A line scores when it fits the rule, has not been said in the game and occurs
 in the chosen poems; its whole poem is shown beside the game. The poems come
 with the package.")
-# Libraries found from the programs' links, and what is loaded by name: Qt's ODBC
-# plugin and the SQLite ODBC driver of the shipped poems.sqlite.
+# Libraries found from the programs' links, and what is loaded by name: the SQLite ODBC
+# driver of the shipped poems.sqlite (unixODBC loads it from odbcinst.ini).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, libsqliteodbc")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqliteodbc")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-gkai00mp | fonts-arphic-ukai")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "odbc-postgresql, tdsodbc")
 
