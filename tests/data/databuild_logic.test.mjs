@@ -87,6 +87,15 @@ test('唐诗三百首: names and titles mended, text from the edition, preface l
   const [row] = buildTang300({ listed, edition });
   assert.equal(row.title, '燕歌行');
   assert.deepEqual(row.lines, edition[0].lines);
+
+  // A preface the edition itself keeps in front of the verse goes too; 全唐诗 shows where it starts.
+  const verse = ['西陆蝉声唱，南冠客思深。', '不堪玄鬓影，来对白头吟。'];
+  const [cicada] = buildTang300({
+    listed: [{ title: '在狱咏蝉', author: '骆宾王', lines: verse }],
+    edition: [{ title: '在狱咏蝉', part: '', author: '骆宾王', lines: ['余禁所禁垣西，是法厅事也，', '有古槐数株焉。', ...verse] }],
+    tang: [{ title: '在岳咏蝉', author: '骆宾王', lines: verse }],
+  });
+  assert.deepEqual(cicada.lines, verse);
 });
 
 test('corpus lines lose editors notes and always end a clause', () => {

@@ -148,8 +148,8 @@ export function buildTang300({ listed, edition, tang = [], readings = [], report
     const free = edition.filter((e) => !taken.has(e));
     // The edition gives a few poems to another poet (渡汉江); a near-identical text still counts.
     const hit = closest(author, body, free) ?? closest(null, body, free, 0.85);
-    const inTang = closest(author, body, [...(byAuthor.get(author) ?? []),
-      ...(byAuthor.get(SAME_POET.get(author)) ?? [])]);
+    const poetsPoems = [...(byAuthor.get(author) ?? []), ...(byAuthor.get(SAME_POET.get(author)) ?? [])];
+    const inTang = closest(author, body, poetsPoems);
     let lines;
     let from;
     if (hit) {
@@ -164,6 +164,18 @@ export function buildTang300({ listed, edition, tang = [], readings = [], report
       from = 'fortunes-zh';
     }
     lines = stripNotes(lines).map(cleanCorpusLine).filter((l) => l !== '');
+    // A preface the edition keeps in front of the verse (在狱咏蝉) is not part of the poem: the
+    // verse begins at the line where the same poet's 全唐诗 text of it begins.
+    const keys = lines.map((l) => comparable([l]).join(''));
+    for (const p of inTang ? [inTang] : poetsPoems) {
+      const start = comparable(p.lines).slice(0, 5).join('');
+      const at = start.length === 5 ? keys.findIndex((k) => k.startsWith(start)) : -1;
+      if (at > 0 && closest(null, lines.slice(at), [p], 0.8)) {
+        report(`${i + 1}\t${title}\t${author}\t${from}\tpreface left out\t${lines.slice(0, at).join('').slice(0, 20)}…`);
+        lines = lines.slice(at);
+        break;
+      }
+    }
     // Where fortunes-zh and 全唐诗 agree against the edition, the edition has the slip.
     if (hit && inTang) {
       const mended = mendByVote(lines, body.map(cleanCorpusLine), stripNotes(inTang.lines).map(cleanCorpusLine));
