@@ -6,7 +6,7 @@
 #include "game/hint.h"
 #include "game/used_sentences.h"
 #include "store/poem_index.h"
-#include "store/poem_record.h"
+#include "store/poem_array.h"
 #include "store/poem_store.h"
 
 #include <QImage>

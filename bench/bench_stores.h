@@ -3,7 +3,7 @@
 #pragma once
 
 #include "store/poem_index.h"
-#include "store/poem_record.h"
+#include "store/poem_array.h"
 
 #include <string>
 

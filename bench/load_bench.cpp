@@ -87,7 +87,8 @@ TRemoteSource EmbeddedSource() {
     if (path.empty() || !std::filesystem::is_regular_file(path)) {
         s.Error = "no embedded database (FHL_BENCH_SQLITE: " + path + ")";
     } else {
-        s.ConnectionString = "Driver=SQLite3;Database=" + OdbcConnValue(path) + ";";
+        s.ConnectionString =
+            "Driver=SQLite3;Database=" + OdbcConnValue(path) + ";NoCreat=1;StepAPI=1;";
         s.Reference = SqliteReadCommand(path);
     }
     return s;

@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
     const char* sqlite = std::getenv("FHL_BENCH_SQLITE");
     const char* server = std::getenv("FHL_BENCH_PG_ALL");
     if (sqlite != nullptr && std::filesystem::is_regular_file(sqlite)) {
-        remote = std::string("Driver=SQLite3;Database=") + OdbcConnValue(sqlite) + ";";
+        // The connection string as the shipped settings give it.
+        remote = std::string("Driver=SQLite3;Database=") + OdbcConnValue(sqlite) +
+                 ";NoCreat=1;StepAPI=1;";
         from = "the embedded database";
     } else if (server != nullptr && *server != '\0') {
         remote = server;
@@ -72,12 +74,15 @@ int main(int argc, char** argv) {
     std::printf("{\"from\": \"%s\", \"poems\": %d, \"sentences\": %u, \"text_bytes\": %llu, "
                 "\"hwm_before\": %llu, "
                 "\"rss_before\": %llu, \"hwm_after\": %llu, \"rss_after\": %llu, "
-                "\"load_seconds\": %.3f}\n",
+                "\"load_seconds\": %.3f, \"store_text\": %zu, \"store_tables\": %zu, "
+                "\"index_keys\": %zu, \"index_postings\": %zu}\n",
                 from.c_str(), window->FPoemCount, window->FPoemIndex.SentenceCount(),
                 static_cast<unsigned long long>(text), static_cast<unsigned long long>(hwmBefore),
                 static_cast<unsigned long long>(rssBefore),
                 static_cast<unsigned long long>(StatusBytes("VmHWM")),
-                static_cast<unsigned long long>(StatusBytes("VmRSS")), seconds);
+                static_cast<unsigned long long>(StatusBytes("VmRSS")), seconds,
+                window->FPoems.TextBytes(), window->FPoems.TableBytes(),
+                window->FPoemIndex.KeyTableBytes(), window->FPoemIndex.PostingBytes());
     std::fflush(stdout);
     // The window and the store go with the process.
     std::_Exit(window->FPoemCount > 0 ? 0 : 1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -13,16 +14,17 @@ size_t Usable(const TPoemArray& poems, int count) {
     return std::min(poems.size(), static_cast<size_t>(std::max(count, 0)));
 }
 
-const TPoemRecord* ScanFirst(const std::string& s, const TPoemArray& poems, int count) {
+std::optional<TStoredPoem> ScanFirst(const std::string& s, const TPoemArray& poems, int count) {
     const size_t n = Usable(poems, count);
     for (size_t i = 0; i < n; ++i) {
-        for (std::string_view sentence : poems[i].Sentences) {
+        const TStoredPoem poem = poems[i];
+        for (std::string_view sentence : poem.Sentences) {
             if (sentence == s) {
-                return &poems[i];
+                return poem;
             }
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace
@@ -59,33 +61,33 @@ TAnswerVerdict ScanCheckAnswer(const std::string& sentence, const TRule& rule,
     if (used.Contains(sentence)) {
         return TAnswerVerdict::AlreadySaid;
     }
-    return ScanFirst(sentence, poems, count) != nullptr ? TAnswerVerdict::Accepted
-                                                        : TAnswerVerdict::NotInStore;
+    return ScanFirst(sentence, poems, count).has_value() ? TAnswerVerdict::Accepted
+                                                         : TAnswerVerdict::NotInStore;
 }
 
 std::string ScanPoemTitle(const std::string& s, const TPoemArray& poems, int count) {
-    const TPoemRecord* poem = ScanFirst(s, poems, count);
-    return poem != nullptr ? poem->Title : std::string();
+    const std::optional<TStoredPoem> poem = ScanFirst(s, poems, count);
+    return poem ? std::string(poem->Title) : std::string();
 }
 
 std::string ScanPoemAuthor(const std::string& s, const TPoemArray& poems, int count) {
-    const TPoemRecord* poem = ScanFirst(s, poems, count);
-    return poem != nullptr ? poem->Author : std::string();
+    const std::optional<TStoredPoem> poem = ScanFirst(s, poems, count);
+    return poem ? std::string(poem->Author) : std::string();
 }
 
 std::string ScanPoemDynasty(const std::string& s, const TPoemArray& poems, int count) {
-    const TPoemRecord* poem = ScanFirst(s, poems, count);
-    return poem != nullptr ? poem->Dynasty : std::string();
+    const std::optional<TStoredPoem> poem = ScanFirst(s, poems, count);
+    return poem ? std::string(poem->Dynasty) : std::string();
 }
 
 std::string ScanPoemContent(const std::string& s, const TPoemArray& poems, int count) {
-    const TPoemRecord* poem = ScanFirst(s, poems, count);
-    return poem != nullptr ? poem->Content : std::string();
+    const std::optional<TStoredPoem> poem = ScanFirst(s, poems, count);
+    return poem ? std::string(poem->Content) : std::string();
 }
 
 std::string ScanPoemReference(const std::string& s, const TPoemArray& poems, int count) {
-    const TPoemRecord* poem = ScanFirst(s, poems, count);
-    return poem != nullptr ? ReferenceOf(*poem) : std::string();
+    const std::optional<TStoredPoem> poem = ScanFirst(s, poems, count);
+    return poem ? ReferenceOf(*poem) : std::string();
 }
 
 TScanReply ScanPickComputerSentence(const TRule& rule, TReferenceUsed& used,
@@ -114,7 +116,7 @@ TScanReply ScanPickComputerSentence(const TRule& rule, TReferenceUsed& used,
         return reply;
     }
     const auto [i, j] = candidates[random(candidates.size()) % candidates.size()];
-    const TPoemRecord& poem = poems[i];
+    const TStoredPoem poem = poems[i];
     reply.Found = true;
     reply.Sentence = poem.Sentences[j];
     reply.Title = poem.Title;

@@ -10,7 +10,7 @@
 #include "game/answer_check.h"
 #include "game/random_index.h"
 #include "game/sentence_tests.h"
-#include "store/poem_record.h"
+#include "store/poem_array.h"
 
 #include <cstddef>
 #include <string>

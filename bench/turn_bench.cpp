@@ -84,7 +84,7 @@ TTurnAnswers GameTurn(const TBenchStore& s, const TRule& rule, TUsedSentences& u
     if (id) {
         a.Replied = true;
         a.Reply = s.Index.SentenceText(*id);
-        const TPoemRecord& poem = s.Poems[static_cast<size_t>(s.Index.PoemOf(*id))];
+        const TStoredPoem poem = s.Poems[static_cast<size_t>(s.Index.PoemOf(*id))];
         benchmark::DoNotOptimize(poem.Title.data());
         benchmark::DoNotOptimize(poem.Author.data());
         used.Add(a.Reply);

@@ -8,7 +8,9 @@
 set(FHL_SETTINGS_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/../app/feihualing.ini.in)
 
 # The SQLite ODBC connection string of a poems.sqlite file. NoCreat: a missing file fails to
-# connect rather than turning into a new, empty database.
+# connect rather than turning into a new, empty database. StepAPI: the driver hands over the
+# rows as they are fetched instead of reading the whole result into memory first (without
+# it, loading all of 其他诗词 holds every row twice at its peak).
 function(fhl_poems_connection_string out_var poems_db)
   if(NOT IS_ABSOLUTE "${poems_db}")
     message(FATAL_ERROR "fhl_poems_connection_string: \"${poems_db}\" is not an absolute path")
@@ -18,7 +20,7 @@ function(fhl_poems_connection_string out_var poems_db)
   if(NOT semicolon EQUAL -1)
     message(FATAL_ERROR "the path of poems.sqlite must not contain ';': ${poems_db}")
   endif()
-  set(${out_var} "Driver=SQLite3;Database=${poems_db};NoCreat=1;" PARENT_SCOPE)
+  set(${out_var} "Driver=SQLite3;Database=${poems_db};NoCreat=1;StepAPI=1;" PARENT_SCOPE)
 endfunction()
 
 function(fhl_settings_file output poems_db)

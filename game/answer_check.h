@@ -4,7 +4,7 @@
 
 #include "game/sentence_tests.h"
 #include "store/poem_index.h"
-#include "store/poem_record.h"
+#include "store/poem_array.h"
 
 #include <string>
 

@@ -77,7 +77,7 @@ std::string THint::Next(const TPoemStore& store, const TRule& rule, const TUsedS
             FStep = 0;
             return HintNoneText();
         }
-        const TPoemRecord& poem = store.PoemOfSentence(*id);
+        const TStoredPoem poem = store.PoemOfSentence(*id);
         FSentence = store.Index().SentenceText(*id);
         FTitle = poem.Title;
         FAuthor = poem.Author;

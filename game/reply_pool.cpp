@@ -15,7 +15,7 @@ std::vector<uint32_t> WordCandidates(const TPoemIndex& index, std::string_view w
         return {};
     }
     // The rarest character of the word bounds the candidates; a one-character word is done.
-    std::span<const uint32_t> rarest;
+    TPostingList rarest;
     size_t chars = 0;
     for (size_t pos = 0; pos < word.size(); ++chars) {
         const size_t len = CharLengthAt(word, pos);

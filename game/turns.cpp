@@ -119,7 +119,7 @@ bool TfrmMain::PickComputerSentence(std::string& ReplySentence, std::string& Rep
     if (!id) {
         return false;
     }
-    const TPoemRecord& poem = FPoemStore.PoemOfSentence(*id);
+    const TStoredPoem poem = FPoemStore.PoemOfSentence(*id);
     ReplySentence = FPoemIndex.SentenceText(*id);
     ReplyTitle = poem.Title;
     ReplyAuthor = poem.Author;

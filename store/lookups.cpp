@@ -3,6 +3,7 @@
 #include "store/text_cp936.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -10,10 +11,13 @@ size_t UsableCount(const TPoemArray& poems, int count) {
     return std::min(poems.size(), static_cast<size_t>(std::max(count, 0)));
 }
 
-const TPoemRecord* Found(const std::string& s, const TPoemArray& poems, int count,
-                         const TPoemIndex* index) {
+std::optional<TStoredPoem> Found(const std::string& s, const TPoemArray& poems, int count,
+                                 const TPoemIndex* index) {
     const int i = FindPoemIndex(s, poems, count, index);
-    return i < 0 ? nullptr : &poems[static_cast<size_t>(i)];
+    if (i < 0) {
+        return std::nullopt;
+    }
+    return poems[static_cast<size_t>(i)];
 }
 
 } // namespace
@@ -40,43 +44,44 @@ int FindPoemIndex(const std::string& s, const TPoemArray& poems, int count,
 
 std::string FindPoemTitle(const std::string& s, const TPoemArray& poems, int count,
                           const TPoemIndex* index) {
-    const TPoemRecord* poem = Found(s, poems, count, index);
-    return poem != nullptr ? poem->Title : std::string();
+    const std::optional<TStoredPoem> poem = Found(s, poems, count, index);
+    return poem ? std::string(poem->Title) : std::string();
 }
 
 std::string FindPoemAuthor(const std::string& s, const TPoemArray& poems, int count,
                            const TPoemIndex* index) {
-    const TPoemRecord* poem = Found(s, poems, count, index);
-    return poem != nullptr ? poem->Author : std::string();
+    const std::optional<TStoredPoem> poem = Found(s, poems, count, index);
+    return poem ? std::string(poem->Author) : std::string();
 }
 
 std::string FindPoemDynasty(const std::string& s, const TPoemArray& poems, int count,
                             const TPoemIndex* index) {
-    const TPoemRecord* poem = Found(s, poems, count, index);
-    return poem != nullptr ? poem->Dynasty : std::string();
+    const std::optional<TStoredPoem> poem = Found(s, poems, count, index);
+    return poem ? std::string(poem->Dynasty) : std::string();
 }
 
 std::string FindPoemContent(const std::string& s, const TPoemArray& poems, int count,
                             const TPoemIndex* index) {
-    const TPoemRecord* poem = Found(s, poems, count, index);
-    return poem != nullptr ? poem->Content : std::string();
+    const std::optional<TStoredPoem> poem = Found(s, poems, count, index);
+    return poem ? std::string(poem->Content) : std::string();
 }
 
-std::string ReferenceOf(const TPoemRecord& poem) {
+std::string ReferenceOf(const TStoredPoem& poem) {
     static const std::string open = Utf8ToAnsi("《");
     static const std::string close = Utf8ToAnsi("》");
     static const std::string dynOpen = Utf8ToAnsi("【");
     static const std::string dynClose = Utf8ToAnsi("】");
-    std::string ref = open + poem.Title + close;
+    std::string ref = open;
+    ref.append(poem.Title).append(close);
     if (!poem.Dynasty.empty()) {
-        ref += dynOpen + poem.Dynasty + dynClose;
+        ref.append(dynOpen).append(poem.Dynasty).append(dynClose);
     }
-    ref += poem.Author;
+    ref.append(poem.Author);
     return ref;
 }
 
 std::string PoemReference(const std::string& s, const TPoemArray& poems, int count,
                           const TPoemIndex* index) {
-    const TPoemRecord* poem = Found(s, poems, count, index);
-    return poem != nullptr ? ReferenceOf(*poem) : std::string();
+    const std::optional<TStoredPoem> poem = Found(s, poems, count, index);
+    return poem ? ReferenceOf(*poem) : std::string();
 }

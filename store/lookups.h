@@ -4,8 +4,8 @@
 // search uses it; without one, or with one built over another store, it scans.
 #pragma once
 
+#include "store/poem_array.h"
 #include "store/poem_index.h"
-#include "store/poem_record.h"
 
 #include <string>
 
@@ -28,4 +28,4 @@ std::string PoemReference(const std::string& s, const TPoemArray& poems, int cou
                           const TPoemIndex* index = nullptr);
 
 // The reference text of one record.
-std::string ReferenceOf(const TPoemRecord& poem);
+std::string ReferenceOf(const TStoredPoem& poem);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -15,11 +16,6 @@ std::atomic<uint64_t> gNextStamp{1};
 // Character codes: a one-byte character, or a lone last byte, is its byte value (0..0xFF);
 // a two-byte character is lead * 256 + trail (0x8000 and up, since a lead is 0x80 or more).
 constexpr size_t kCodeCount = 0x10000;
-
-// 32 bits of a key's hash: a look-up checks the few sentences in its range byte for byte.
-uint32_t KeyHash(std::string_view key) {
-    return static_cast<uint32_t>(HashBytes(key) >> 32);
-}
 
 uint32_t CharCode(std::string_view text, size_t pos, size_t len) {
     const auto b = static_cast<unsigned char>(text[pos]);
@@ -58,14 +54,22 @@ template <typename Fn> void ForEachDistinctChar(std::string_view text, Fn fn) {
     }
 }
 
-// Calls fn(number, text) for every sentence of poems 0..count-1, in store order.
-template <typename Fn> void ForEachSentence(const TPoemArray& poems, size_t count, Fn fn) {
-    uint32_t id = 0;
-    for (size_t i = 0; i < count; ++i) {
-        for (std::string_view text : poems[i].Sentences) {
-            fn(id++, text);
-        }
+size_t VarintSize(uint32_t v) {
+    size_t n = 1;
+    while (v >= 0x80) {
+        v >>= 7;
+        ++n;
     }
+    return n;
+}
+
+uint8_t* PutVarint(uint8_t* at, uint32_t v) {
+    while (v >= 0x80) {
+        *at++ = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
+    }
+    *at++ = static_cast<uint8_t>(v);
+    return at;
 }
 
 } // namespace
@@ -73,99 +77,112 @@ template <typename Fn> void ForEachSentence(const TPoemArray& poems, size_t coun
 void TPoemIndex::Clear() {
     FPoems = nullptr;
     FCount = 0;
+    FPoemCount = 0;
+    FSentenceCount = 0;
     FBuilt = false;
     FStamp = gNextStamp++;
-    FFirstSentence.clear();
-    FFirstSentence.shrink_to_fit();
-    FPoemOf.clear();
-    FPoemOf.shrink_to_fit();
-    FKeyHash.clear();
-    FKeyHash.shrink_to_fit();
+    FBucketStart.clear();
     FByKey.clear();
-    FByKey.shrink_to_fit();
     FCharStart.clear();
-    FCharStart.shrink_to_fit();
+    FCharCount.clear();
     FPostings.clear();
-    FPostings.shrink_to_fit();
 }
 
 void TPoemIndex::Build(const TPoemArray& poems, int count) {
     Clear();
     FPoems = &poems;
     FCount = count;
-    const size_t poemCount = std::min(poems.size(), static_cast<size_t>(std::max(count, 0)));
+    FPoemCount = std::min(poems.size(), static_cast<size_t>(std::max(count, 0)));
+    FSentenceCount = poems.FirstSentence(FPoemCount);
+    BuildKeyTable();
+    BuildPostings();
+    FBuilt = true;
+}
 
-    FFirstSentence.resize(poemCount + 1);
-    size_t total = 0;
-    for (size_t i = 0; i < poemCount; ++i) {
-        FFirstSentence[i] = static_cast<uint32_t>(total);
-        total += poems[i].Sentences.size();
-        if (total >= std::numeric_limits<uint32_t>::max()) {
-            throw std::length_error("too many sentences in the poem store");
-        }
+void TPoemIndex::BuildKeyTable() {
+    // Two to four sentences to a bucket; counted, then filled in number order, so that each
+    // bucket's numbers ascend without sorting.
+    const size_t buckets = std::bit_ceil(std::max<size_t>(FSentenceCount / 4, 1));
+    FBucketStart.resize(buckets + 1);
+    std::string key;
+    const auto bucketOf = [&](uint32_t id) {
+        key.clear();
+        AppendSentenceKey(TextOf(id), key);
+        return BucketOf(key);
+    };
+    for (uint32_t id = 0; id < FSentenceCount; ++id) {
+        ++FBucketStart[bucketOf(id) + 1];
     }
-    FFirstSentence[poemCount] = static_cast<uint32_t>(total);
-    FPoemOf.resize(total);
-    for (size_t i = 0; i < poemCount; ++i) {
-        std::fill(FPoemOf.begin() + FFirstSentence[i], FPoemOf.begin() + FFirstSentence[i + 1],
-                  static_cast<uint32_t>(i));
+    for (size_t b = 0; b < buckets; ++b) {
+        FBucketStart[b + 1] += FBucketStart[b];
     }
+    FByKey.resize(FSentenceCount);
+    // Each bucket's start, moved on as it fills; afterwards every start has reached the next
+    // bucket's, so one shift gives the starts back.
+    for (uint32_t id = 0; id < FSentenceCount; ++id) {
+        FByKey[FBucketStart[bucketOf(id)]++] = id;
+    }
+    for (size_t b = buckets; b > 0; --b) {
+        FBucketStart[b] = FBucketStart[b - 1];
+    }
+    FBucketStart[0] = 0;
+}
 
-    // Sentences by key: sort (hash << 32 | number) once, then keep hashes and numbers apart,
-    // so that a look-up bisects one contiguous array of hashes.
-    {
-        std::vector<uint64_t> keyed(total);
-        std::string key;
-        ForEachSentence(poems, poemCount, [&](uint32_t id, std::string_view text) {
-            key.clear();
-            AppendSentenceKey(text, key);
-            keyed[id] = uint64_t{KeyHash(key)} << 32 | id;
+void TPoemIndex::BuildPostings() {
+    // Two passes: the bytes each character's list needs, then the lists themselves.
+    FCharStart.resize(kCodeCount + 1);
+    FCharCount.resize(kCodeCount);
+    TPodBuffer<uint32_t> last;
+    last.resize(kCodeCount);
+    uint64_t total = 0;
+    for (uint32_t id = 0; id < FSentenceCount; ++id) {
+        ForEachDistinctChar(TextOf(id), [&](uint32_t code) {
+            const size_t bytes = VarintSize(id - last[code]);
+            FCharStart[code + 1] += static_cast<uint32_t>(bytes);
+            total += bytes;
+            ++FCharCount[code];
+            last[code] = id;
         });
-        std::sort(keyed.begin(), keyed.end());
-        FKeyHash.resize(total);
-        FByKey.resize(total);
-        for (size_t k = 0; k < total; ++k) {
-            FKeyHash[k] = static_cast<uint32_t>(keyed[k] >> 32);
-            FByKey[k] = static_cast<uint32_t>(keyed[k]);
+        if (total > std::numeric_limits<uint32_t>::max()) {
+            throw std::length_error("too many sentences for the poem index");
         }
     }
-
-    // Postings per character: count, then fill; numbers come out ascending.
-    FCharStart.assign(kCodeCount + 1, 0);
-    ForEachSentence(poems, poemCount, [&](uint32_t, std::string_view text) {
-        ForEachDistinctChar(text, [&](uint32_t code) { ++FCharStart[code + 1]; });
-    });
     for (size_t c = 0; c < kCodeCount; ++c) {
         FCharStart[c + 1] += FCharStart[c];
     }
     FPostings.resize(FCharStart[kCodeCount]);
-    std::vector<uint32_t> cursor(FCharStart.begin(), FCharStart.end() - 1);
-    ForEachSentence(poems, poemCount, [&](uint32_t id, std::string_view text) {
-        ForEachDistinctChar(text, [&](uint32_t code) { FPostings[cursor[code]++] = id; });
-    });
-    FBuilt = true;
+    TPodBuffer<uint32_t> cursor;
+    cursor.append(FCharStart.data(), kCodeCount);
+    last.resize(0);
+    last.resize(kCodeCount);
+    for (uint32_t id = 0; id < FSentenceCount; ++id) {
+        ForEachDistinctChar(TextOf(id), [&](uint32_t code) {
+            uint8_t* at = FPostings.data() + cursor[code];
+            cursor[code] = static_cast<uint32_t>(PutVarint(at, id - last[code]) - FPostings.data());
+            last[code] = id;
+        });
+    }
 }
 
 bool TPoemIndex::Covers(const TPoemArray& poems, int count) const {
     return FBuilt && FPoems == &poems && FCount == count &&
-           FFirstSentence.size() ==
-               std::min(poems.size(), static_cast<size_t>(std::max(count, 0))) + 1;
+           FPoemCount == std::min(poems.size(), static_cast<size_t>(std::max(count, 0)));
 }
 
 void TPoemIndex::CheckId(uint32_t id) const {
-    if (id >= FPoemOf.size()) {
+    if (id >= FSentenceCount) {
         throw std::out_of_range("sentence " + std::to_string(id) + " is not in the index");
     }
 }
 
 int TPoemIndex::PoemOf(uint32_t id) const {
     CheckId(id);
-    return static_cast<int>(FPoemOf[id]);
+    return static_cast<int>(FPoems->PoemOfSentence(id));
 }
 
 int TPoemIndex::SentenceIndexOf(uint32_t id) const {
     CheckId(id);
-    return static_cast<int>(id - FFirstSentence[FPoemOf[id]]);
+    return static_cast<int>(id - FPoems->FirstSentence(FPoems->PoemOfSentence(id)));
 }
 
 std::string_view TPoemIndex::SentenceText(uint32_t id) const {
@@ -174,26 +191,25 @@ std::string_view TPoemIndex::SentenceText(uint32_t id) const {
 }
 
 std::string_view TPoemIndex::TextOf(uint32_t id) const {
-    const uint32_t poem = FPoemOf[id];
-    return (*FPoems)[poem].Sentences[id - FFirstSentence[poem]];
+    return FPoems->SentenceText(id);
 }
 
-std::pair<size_t, size_t> TPoemIndex::HashRange(uint32_t hash) const {
-    const auto range = std::equal_range(FKeyHash.begin(), FKeyHash.end(), hash);
-    return {static_cast<size_t>(range.first - FKeyHash.begin()),
-            static_cast<size_t>(range.second - FKeyHash.begin())};
+size_t TPoemIndex::BucketOf(std::string_view key) const {
+    // The top bits of the hash, scaled to the number of buckets.
+    const uint64_t hash = HashBytes(key) >> 32;
+    return static_cast<size_t>((hash * (FBucketStart.size() - 1)) >> 32);
 }
 
 int TPoemIndex::FindPoem(std::string_view sentence) const {
     if (!FBuilt) {
         return -1;
     }
-    // Byte-equal texts have equal keys; within one hash the numbers ascend, so the first
-    // byte-equal one is the first in store order.
-    const auto [first, last] = HashRange(KeyHash(SentenceKey(sentence)));
-    for (size_t k = first; k < last; ++k) {
+    // Byte-equal texts have equal keys, so they share a bucket, where numbers ascend: the
+    // first byte-equal one is the first in store order.
+    const size_t b = BucketOf(SentenceKey(sentence));
+    for (uint32_t k = FBucketStart[b]; k < FBucketStart[b + 1]; ++k) {
         if (TextOf(FByKey[k]) == sentence) {
-            return static_cast<int>(FPoemOf[FByKey[k]]);
+            return static_cast<int>(FPoems->PoemOfSentence(FByKey[k]));
         }
     }
     return -1;
@@ -204,20 +220,30 @@ std::vector<uint32_t> TPoemIndex::SentencesWithKey(std::string_view key) const {
     if (!FBuilt) {
         return ids;
     }
-    const auto [first, last] = HashRange(KeyHash(key));
-    for (size_t k = first; k < last; ++k) {
-        if (SentenceKey(TextOf(FByKey[k])) == key) {
+    const size_t b = BucketOf(key);
+    std::string other;
+    for (uint32_t k = FBucketStart[b]; k < FBucketStart[b + 1]; ++k) {
+        other.clear();
+        AppendSentenceKey(TextOf(FByKey[k]), other);
+        if (other == key) {
             ids.push_back(FByKey[k]);
         }
     }
     return ids;
 }
 
-std::span<const uint32_t> TPoemIndex::SentencesWithChar(std::string_view ch) const {
+TPostingList TPoemIndex::SentencesWithChar(std::string_view ch) const {
     if (!FBuilt || ch.empty() || CharLengthAt(ch, 0) != ch.size()) {
         return {};
     }
     const uint32_t code = CharCode(ch, 0, ch.size());
-    return std::span<const uint32_t>(FPostings.data() + FCharStart[code],
-                                     FCharStart[code + 1] - FCharStart[code]);
+    return TPostingList(FPostings.data() + FCharStart[code], FCharCount[code]);
+}
+
+size_t TPoemIndex::KeyTableBytes() const {
+    return (FBucketStart.size() + FByKey.size()) * sizeof(uint32_t);
+}
+
+size_t TPoemIndex::PostingBytes() const {
+    return FPostings.size() + (FCharStart.size() + FCharCount.size()) * sizeof(uint32_t);
 }

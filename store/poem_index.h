@@ -1,16 +1,82 @@
 // An index over the poem store, built once per load, so that a turn does not scan the store.
-// Sentences are numbered in store order (poem 0 first, and within a poem in the order of its
-// Sentences); every answer equals that of a scan over records 0..count-1 in that order.
-// The index reads the sentence texts from the store it was built over: rebuild it whenever
-// the store changes.
+// Sentences are numbered as the store numbers them (poem 0 first, and within a poem in the
+// order of its Sentences); every answer equals that of a scan over records 0..count-1 in
+// that order. The index reads the sentence texts from the store it was built over: rebuild
+// it whenever the store changes.
 #pragma once
 
-#include "store/poem_record.h"
+#include "store/pod_buffer.h"
+#include "store/poem_array.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
+#include <iterator>
 #include <string_view>
 #include <vector>
+
+// Ascending sentence numbers, kept as the differences between neighbours in a variable
+// number of bytes (seven bits each, the high bit set on all but the last), read one by one.
+class TPostingList {
+  public:
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = uint32_t;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = uint32_t;
+
+        const_iterator() = default;
+        const_iterator(const uint8_t* at, uint32_t left) : FAt(at), FLeft(left) { Read(); }
+        uint32_t operator*() const { return FValue; }
+        const_iterator& operator++() {
+            --FLeft;
+            Read();
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return FLeft == other.FLeft; }
+
+      private:
+        void Read() {
+            if (FLeft == 0) {
+                return;
+            }
+            uint32_t delta = 0;
+            for (unsigned shift = 0;; shift += 7) {
+                const uint8_t b = *FAt++;
+                delta |= uint32_t{b & 0x7Fu} << shift;
+                if ((b & 0x80) == 0) {
+                    break;
+                }
+            }
+            FValue += delta;
+        }
+
+        const uint8_t* FAt = nullptr;
+        uint32_t FLeft = 0;
+        uint32_t FValue = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = uint32_t;
+    using size_type = size_t;
+
+    TPostingList() = default;
+    TPostingList(const uint8_t* bytes, uint32_t count) : FBytes(bytes), FCount(count) {}
+
+    size_t size() const { return FCount; }
+    bool empty() const { return FCount == 0; }
+    const_iterator begin() const { return {FBytes, FCount}; }
+    const_iterator end() const { return {nullptr, 0}; }
+
+  private:
+    const uint8_t* FBytes = nullptr;
+    uint32_t FCount = 0;
+};
 
 class TPoemIndex {
   public:
@@ -25,7 +91,7 @@ class TPoemIndex {
     // Index of the first poem whose sentences hold the sentence byte for byte, or -1.
     int FindPoem(std::string_view sentence) const;
 
-    uint32_t SentenceCount() const { return static_cast<uint32_t>(FPoemOf.size()); }
+    uint32_t SentenceCount() const { return FSentenceCount; }
     // By sentence number; std::out_of_range for a number at or past SentenceCount().
     int PoemOf(uint32_t id) const;
     int SentenceIndexOf(uint32_t id) const;
@@ -35,24 +101,38 @@ class TPoemIndex {
     std::vector<uint32_t> SentencesWithKey(std::string_view key) const;
     // Sentences (ascending numbers) that hold the character ch (one character: one byte
     // below 0x80, or two bytes) at a character boundary. Empty for anything else.
-    std::span<const uint32_t> SentencesWithChar(std::string_view ch) const;
+    TPostingList SentencesWithChar(std::string_view ch) const;
+
+    // Bytes the index holds, for the memory figures: the key table and the postings.
+    size_t KeyTableBytes() const;
+    size_t PostingBytes() const;
 
   private:
     void CheckId(uint32_t id) const;
     std::string_view TextOf(uint32_t id) const; // unchecked
 
-    // [first, last) of FByKey whose key hash equals hash.
-    std::pair<size_t, size_t> HashRange(uint32_t hash) const;
+    // The sentences whose key hash falls into the bucket of this key.
+    const uint32_t* BucketBegin(std::string_view key) const;
+    const uint32_t* BucketEnd(std::string_view key) const;
+    size_t BucketOf(std::string_view key) const;
+
+    void BuildKeyTable();
+    void BuildPostings();
 
     const TPoemArray* FPoems = nullptr;
     int FCount = 0;
+    size_t FPoemCount = 0;       // the poems it covers: count, or fewer if the store has fewer
+    uint32_t FSentenceCount = 0; // their sentences (numbered as in the store)
     bool FBuilt = false;
     uint64_t FStamp = 0;
 
-    std::vector<uint32_t> FFirstSentence; // per poem, number of its first sentence
-    std::vector<uint32_t> FPoemOf;        // per sentence, its poem
-    std::vector<uint32_t> FKeyHash;       // hashes of the keys, ascending
-    std::vector<uint32_t> FByKey;         // sentence numbers in the same order (by hash, number)
-    std::vector<uint32_t> FCharStart;     // per character code, start in FPostings (+1 end)
-    std::vector<uint32_t> FPostings;      // sentence numbers per character, ascending
+    // Sentences by the hash of their key: a bucket per range of hashes, its sentences in
+    // ascending order. A look-up checks the few sentences of one bucket.
+    TPodBuffer<uint32_t> FBucketStart; // per bucket, start in FByKey (+1 end)
+    TPodBuffer<uint32_t> FByKey;
+    // Per character code, where its postings start in FPostings (+1 end) and how many
+    // sentences they hold.
+    TPodBuffer<uint32_t> FCharStart;
+    TPodBuffer<uint32_t> FCharCount;
+    TPodBuffer<uint8_t> FPostings;
 };

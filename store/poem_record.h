@@ -1,4 +1,5 @@
-// The in-memory poem store: one record per poem, with the sentences cut from its text.
+// One poem as it is built: its fields as strings of its own, with the sentences cut from its
+// text. The store keeps its poems packed (store/poem_array.h).
 #pragma once
 
 #include "store/sentence_list.h"
@@ -20,5 +21,3 @@ struct TPoemRecord {
     // column. Only relative order within one load matters.
     int32_t Fame = 0;
 };
-
-using TPoemArray = std::vector<TPoemRecord>;

@@ -68,44 +68,51 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
     query.First();
     TColumnMap map;
     bool mapped = false;
+    std::string title;
+    std::string author;
+    std::string dynasty;
+    std::string content;
     while (!query.Eof()) {
         if (!mapped) {
             map = MapColumns(query);
             rows.HasFame = rows.HasFame || map.HasFame;
             mapped = true;
         }
-        TPoemRecord poem;
+        // The fields of one row; their buffers are reused from row to row.
+        title.clear();
+        author.clear();
+        dynasty.clear();
+        int32_t fame = 0;
         // Without a CONTENT column the layer raises its own "not found" error.
-        poem.Content =
-            map.Content >= 0 ? query.FieldText(map.Content) : query.FieldByNameText("CONTENT");
+        if (map.Content >= 0) {
+            content = query.FieldTextRef(map.Content);
+        } else {
+            content = query.FieldByNameText("CONTENT");
+        }
         for (size_t i = 0; i < map.Roles.size(); ++i) {
             const int column = static_cast<int>(i);
             switch (map.Roles[i]) {
             case TColumnMap::TRole::Title:
-                poem.Title = query.FieldText(column);
+                title = query.FieldTextRef(column);
                 break;
             case TColumnMap::TRole::Author:
-                poem.Author = query.FieldText(column);
+                author = query.FieldTextRef(column);
                 break;
             case TColumnMap::TRole::Dynasty:
-                poem.Dynasty = TrimBytes(query.FieldTextRef(column));
+                dynasty = TrimBytes(query.FieldTextRef(column));
                 break;
             case TColumnMap::TRole::Fame:
-                poem.Fame = ParseFame(query.FieldTextRef(column));
+                fame = ParseFame(query.FieldTextRef(column));
                 break;
             case TColumnMap::TRole::None:
                 break;
             }
         }
         const auto k = static_cast<int32_t>(rows.Poems.size());
-        if (poem.Title.empty()) {
-            poem.Title = displayNameAnsi + std::to_string(k + 1);
+        if (title.empty()) {
+            title = displayNameAnsi + std::to_string(k + 1);
         }
-        int sentenceCount = 0;
-        SplitSentences(poem.Content, poem.Sentences, sentenceCount);
-        if (sentenceCount > 0) {
-            rows.Poems.push_back(std::move(poem));
-        }
+        rows.Poems.AppendPoem(title, author, dynasty, content, fame);
         if (afterRow) {
             afterRow(static_cast<int32_t>(rows.Poems.size()));
         }

@@ -3,7 +3,7 @@
 // progress it is told about through a callback.
 #pragma once
 
-#include "store/poem_record.h"
+#include "store/poem_array.h"
 #include "store/poem_sources.h"
 
 #include <cstdint>

@@ -11,6 +11,9 @@ void TPoemStore::Assign(TPoemArray poems, bool hasFame) {
     }
     try {
         FPoems = std::move(poems);
+        // Loading grew the parts by doubling; what was never filled goes back before the
+        // index is built beside them.
+        FPoems.shrink_to_fit();
         FCount = static_cast<int32_t>(FPoems.size());
         FHasFame = hasFame;
         FIndex.Build(FPoems, FCount);
@@ -23,18 +26,17 @@ void TPoemStore::Assign(TPoemArray poems, bool hasFame) {
 void TPoemStore::Clear() {
     FIndex.Clear();
     FPoems.clear();
-    FPoems.shrink_to_fit();
     FCount = 0;
     FHasFame = false;
 }
 
-const TPoemRecord& TPoemStore::Poem(int32_t i) const {
+TStoredPoem TPoemStore::Poem(int32_t i) const {
     if (i < 0 || i >= FCount) {
         throw std::out_of_range("poem " + std::to_string(i) + " is not in the store");
     }
     return FPoems[static_cast<size_t>(i)];
 }
 
-const TPoemRecord& TPoemStore::PoemOfSentence(uint32_t id) const {
+TStoredPoem TPoemStore::PoemOfSentence(uint32_t id) const {
     return Poem(FIndex.PoemOf(id));
 }

@@ -3,8 +3,8 @@
 // three never fall out of step.
 #pragma once
 
+#include "store/poem_array.h"
 #include "store/poem_index.h"
-#include "store/poem_record.h"
 
 #include <cstdint>
 
@@ -28,8 +28,8 @@ class TPoemStore {
     bool HasFame() const { return FHasFame; }
 
     // Bounds-checked: std::out_of_range for a number outside the store.
-    const TPoemRecord& Poem(int32_t i) const;
-    const TPoemRecord& PoemOfSentence(uint32_t id) const;
+    TStoredPoem Poem(int32_t i) const;
+    TStoredPoem PoemOfSentence(uint32_t id) const;
 
   private:
     TPoemArray FPoems;

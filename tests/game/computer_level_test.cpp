@@ -34,7 +34,7 @@ TEST(ComputerLevelTest, KnowsTheBestKnownPoemsEarlierFirstOnTies) {
     TPoemArray store(10, TPoemRecord{"P", "", "", "x", {G("床前明月光")}});
     const int32_t fame[] = {5, 90, 7, 90, 1, 0, 3, 60, 2, 8};
     for (size_t i = 0; i < store.size(); ++i) {
-        store[i].Fame = fame[i];
+        store.SetFame(i, fame[i]);
     }
     TPoemStore poems;
     poems.Assign(store, true);

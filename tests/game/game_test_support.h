@@ -4,7 +4,7 @@
 
 #include "game/sentence_tests.h"
 #include "game/used_sentences.h"
-#include "store/poem_record.h"
+#include "store/poem_array.h"
 #include "store/sentence_split.h"
 #include "store/text_cp936.h"
 

@@ -45,9 +45,9 @@ class HintStoreTest : public testing::Test {
             MakePoem("静夜思", "李白", "唐", "床前明月光，疑是地上霜。举头望明月，低头思故乡。"),
             MakePoem("枫桥夜泊", "张继", "唐", "月落乌啼霜满天，江枫渔火对愁眠。"),
         };
-        store[0].Fame = 10;
-        store[1].Fame = 90;
-        store[2].Fame = 90;
+        store.SetFame(0, 10);
+        store.SetFame(1, 90);
+        store.SetFame(2, 90);
         poems.Assign(store, true);
     }
     TPoemArray store;

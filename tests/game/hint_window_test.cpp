@@ -17,7 +17,7 @@ class HintWindowTest : public GameWindowTest {
 void SetFame(TfrmMain& w, std::initializer_list<std::pair<size_t, int32_t>> fames) {
     TPoemArray poems(w.FPoems.begin(), w.FPoems.end());
     for (const auto& [index, fame] : fames) {
-        poems.at(index).Fame = fame;
+        poems.SetFame(index, fame);
     }
     bool hasFame = false;
     for (const auto& poem : poems) {

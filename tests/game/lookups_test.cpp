@@ -11,12 +11,14 @@ namespace {
 class LookupsTest : public testing::Test {
   protected:
     void SetUp() override {
+        std::vector<TPoemRecord> records;
         for (int i = 0; i < 10; ++i) {
-            poems.push_back(MakePoem("杂诗", "无名", "宋", "白日依山尽，黄河入海流。"));
+            records.push_back(MakePoem("杂诗", "无名", "宋", "白日依山尽，黄河入海流。"));
         }
-        poems[3] = MakePoem("静夜思", "李白", "唐", "床前明月光，疑是地上霜。");
-        poems[8] = MakePoem("夜思", "李白", "", "床前明月光，举头望明月。");
-        poems[5] = MakePoem("无题", "", "", "春眠不觉晓，处处闻啼鸟。");
+        records[3] = MakePoem("静夜思", "李白", "唐", "床前明月光，疑是地上霜。");
+        records[8] = MakePoem("夜思", "李白", "", "床前明月光，举头望明月。");
+        records[5] = MakePoem("无题", "", "", "春眠不觉晓，处处闻啼鸟。");
+        poems = TPoemArray(records.begin(), records.end());
         index.Build(poems, static_cast<int>(poems.size()));
     }
 

@@ -124,11 +124,12 @@ TEST(ReplyPoolTest, LongTextsAreIndexedWhole) {
 
 // Indices beyond 16 bits: a poem after the 65,536th and a sentence after the 65,536th.
 TEST(ReplyPoolTest, ReachesPoemsAndSentencesBeyondSixteenBits) {
-    TPoemArray store(70000, TPoemRecord{"P", "", "", "x", {G("春眠不觉晓")}});
-    store[69999] = {G("远"), G("某"), "", "x", {G("明月何时照我还")}};
-    store[5].Sentences.assign(65999, G("春眠不觉晓"));
-    store[5].Sentences.push_back(G("海上生明月"));
-    store[5].Title = G("长");
+    std::vector<TPoemRecord> records(70000, TPoemRecord{"P", "", "", "x", {G("春眠不觉晓")}});
+    records[69999] = {G("远"), G("某"), "", "x", {G("明月何时照我还")}};
+    records[5].Sentences.assign(65999, G("春眠不觉晓"));
+    records[5].Sentences.push_back(G("海上生明月"));
+    records[5].Title = G("长");
+    const TPoemArray store(records.begin(), records.end());
     TPoemIndex index;
     index.Build(store, 70000);
     TUsedSentences used;

@@ -73,7 +73,7 @@ TEST(ShippedLevelsTest, ABeginnerKnowsTheBestKnownTwentiethAndRunsOutSooner) {
         // A database without fame values: a fixed ranking of its own stands in.
         TPoemArray poems(w.FPoems.begin(), w.FPoems.end());
         for (size_t i = 0; i < poems.size(); ++i) {
-            poems[i].Fame = static_cast<int32_t>((i * 7919) % 1009 + 1);
+            poems.SetFame(i, static_cast<int32_t>((i * 7919) % 1009 + 1));
         }
         w.FPoemStore.Assign(std::move(poems), true);
         RecordProperty("fame", "synthetic");

@@ -256,7 +256,7 @@ class OptionChangeTest : public GameWindowTest {
         SetTurnClock([] { return int64_t{5'000'000}; });
         // Only 春江花月夜 is known at 初学.
         TPoemArray poems(w.FPoems.begin(), w.FPoems.end());
-        poems[2].Fame = 70;
+        poems.SetFame(2, 70);
         w.FPoemStore.Assign(std::move(poems), true);
         w.FVersusComputer = true;
     }

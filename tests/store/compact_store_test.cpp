@@ -90,11 +90,69 @@ TEST(CompactStoreTest, AgreesWithPlainArraysOnRandomStores) {
             const int n = store.Count();
             ASSERT_EQ(FindPoemIndex(s, stored, n, &index), first) << AnsiToUtf8(s);
             ASSERT_EQ(ScanForPoem(s, stored, n), first) << AnsiToUtf8(s);
-            const std::string title = first < 0 ? "" : stored[static_cast<size_t>(first)].Title;
+            const std::string title(first < 0 ? "" : stored[static_cast<size_t>(first)].Title);
             ASSERT_EQ(FindPoemTitle(s, stored, n, &index), title);
             ASSERT_EQ(PoemReference(s, stored, n, &index),
                       first < 0 ? "" : ReferenceOf(stored[static_cast<size_t>(first)]));
         }
+    }
+}
+
+// The loader's way in: poems cut while they are appended must read back exactly as cut by
+// SplitSentences, sentences with dropped letters inside them included, and a text without a
+// sentence must leave nothing behind.
+TEST(CompactStoreTest, AppendPoemStoresWhatSplitSentencesCuts) {
+    std::mt19937 rng(315);
+    TPoemArray poems;
+    std::vector<TPoemRecord> expected;
+    for (int i = 0; i < 400; ++i) {
+        const std::string title = "T" + std::to_string(i);
+        const std::string author = i % 5 == 0 ? "" : "A";
+        const std::string content = RandomText(rng);
+        const int32_t fame = i % 7;
+        TStrArray sentences;
+        int count = 0;
+        SplitSentences(content, sentences, count);
+        const size_t before = poems.size();
+        ASSERT_EQ(poems.AppendPoem(title, author, "D", content, fame), count > 0);
+        if (count == 0) {
+            ASSERT_EQ(poems.size(), before);
+            continue;
+        }
+        TPoemRecord record{title, author, "D", content, {}, fame};
+        for (const std::string& s : sentences) {
+            record.Sentences.push_back(s);
+        }
+        expected.push_back(std::move(record));
+    }
+    ASSERT_EQ(poems.size(), expected.size());
+    uint32_t id = 0;
+    for (size_t p = 0; p < expected.size(); ++p) {
+        const TStoredPoem poem = poems[p];
+        EXPECT_EQ(poem.Title, expected[p].Title);
+        EXPECT_EQ(poem.Author, expected[p].Author);
+        EXPECT_EQ(poem.Dynasty, "D");
+        EXPECT_EQ(poem.Content, expected[p].Content);
+        EXPECT_EQ(poem.Fame, expected[p].Fame);
+        ASSERT_EQ(poem.Sentences.ToStrings(), expected[p].Sentences.ToStrings());
+        ASSERT_EQ(poems.FirstSentence(p), id);
+        for (std::string_view s : poem.Sentences) {
+            ASSERT_EQ(poems.SentenceText(id), s);
+            ASSERT_EQ(poems.PoemOfSentence(id), p);
+            ++id;
+        }
+    }
+    ASSERT_EQ(poems.SentenceCount(), id);
+
+    // Copies, and giving back capacity, keep every poem as it was.
+    TPoemArray copy = poems;
+    copy.shrink_to_fit();
+    const TPoemArray rebuilt(poems.begin(), poems.end());
+    for (size_t p = 0; p < expected.size(); ++p) {
+        EXPECT_EQ(copy[p].Content, expected[p].Content);
+        EXPECT_EQ(copy[p].Sentences.ToStrings(), expected[p].Sentences.ToStrings());
+        EXPECT_EQ(rebuilt[p].Title, expected[p].Title);
+        EXPECT_EQ(rebuilt[p].Sentences.ToStrings(), expected[p].Sentences.ToStrings());
     }
 }
 
