@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenDatabase, testing::ValuesIn(kBroken),
                          [](const testing::TestParamInfo<TBrokenFile>& p) { return p.param.Name; });
 
 TEST_F(TLoaderTest, WrongPasswordIsRefusedWithoutNamingEither) {
-    WriteLocalDb("TBZ300", {"ID", "CONTENT"}, {TPoemRow{1, 5, {}, {}, {}, kPoemText}}, kPassword);
+    WriteLocalDb("TBZ300", {"ID", "CONTENT"}, {TPoemRow{1, 5, {}, {}, {}, kPoemText, {}}}, kPassword);
     SetDatabasePassword("Wr0ngPw;x");
     RunGuarded([&] { w->LoadPoems(); });
     ASSERT_EQ(boxes.size(), 1u);
