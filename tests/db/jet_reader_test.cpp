@@ -118,6 +118,38 @@ TEST_F(JetReader, AQueryLeftEarlyEndsItsReader) {
     EXPECT_EQ(LiveChildren(), 0);
 }
 
+TEST_F(JetReader, LongMemoTextsComeBackWhole) {
+    // Lengths in characters (three bytes each as the reader reads them): short, filling the
+    // first buffer exactly, past it, and past the second one.
+    const std::vector<size_t> lengths = {12, 21845, 40000, 400000};
+    TJetTable t{"TBZ300",
+                {{"ID", TJetColumnType::Long},
+                 {"TITLE", TJetColumnType::Text, 100},
+                 {"CONTENT", TJetColumnType::Memo}},
+                {}};
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        t.Rows.push_back({static_cast<int32_t>(i), std::u16string(u"静夜思"),
+                          std::u16string(lengths[i], u'床')});
+    }
+    const fs::path file = dir / "long.mdb";
+    WriteJetFile({{t}, u"lark7391", 45000.5}, file.string());
+
+    TDbConnection c;
+    c.SetConnectionString(LocalConnectionString(file.string(), "lark7391"));
+    c.Open();
+    TDbQuery q(c);
+    q.SetSql("SELECT * FROM TBZ300 WHERE 1=1");
+    q.Open();
+    std::vector<size_t> seen;
+    while (!q.Eof()) {
+        const std::string content = q.FieldByNameText("CONTENT");
+        EXPECT_EQ(content.find_first_not_of(Utf8ToAnsi("床")), std::string::npos);
+        seen.push_back(content.size() / 2);
+        q.Next();
+    }
+    EXPECT_EQ(seen, lengths);
+}
+
 TEST_F(JetReader, RefusalsComeFromTheFilesHeaderWithoutAReader) {
     const struct {
         std::string Path;
@@ -149,10 +181,12 @@ TEST_F(JetReader, ADamagedFileIsADatabaseErrorAndNoReaderStays) {
     const fs::path crashing = fs::path(FHL_SOURCE_DIR) / "tests/reliability/data/libmdb-segv.mdb";
     // A file whose header reads but whose catalog is gone.
     std::vector<char> bytes(fs::file_size(File()));
-    std::ifstream(File(), std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ifstream(File(), std::ios::binary)
+        .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::fill(bytes.begin() + 4096, bytes.end(), '\xff');
     const fs::path wiped = dir / "wiped.mdb";
-    std::ofstream(wiped, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(wiped, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
     for (const fs::path& path : {crashing, wiped}) {
         std::string error;
