@@ -7,16 +7,11 @@
 #include <stdexcept>
 
 bool TSentenceView::operator==(const std::vector<std::string>& other) const {
-    return other.size() == FCount && std::equal(begin(), end(), other.begin());
+    return SentencesEqual(*this, other);
 }
 
 std::vector<std::string> TSentenceView::ToStrings() const {
-    std::vector<std::string> out;
-    out.reserve(FCount);
-    for (std::string_view s : *this) {
-        out.emplace_back(s);
-    }
-    return out;
+    return SentencesToStrings(*this);
 }
 
 TPoemRecord TStoredPoem::ToRecord() const {

@@ -66,14 +66,9 @@ void TSentenceList::clear() {
 }
 
 bool TSentenceList::operator==(const std::vector<std::string>& other) const {
-    return other.size() == FCount && std::equal(begin(), end(), other.begin());
+    return SentencesEqual(*this, other);
 }
 
 std::vector<std::string> TSentenceList::ToStrings() const {
-    std::vector<std::string> out;
-    out.reserve(FCount);
-    for (std::string_view s : *this) {
-        out.emplace_back(s);
-    }
-    return out;
+    return SentencesToStrings(*this);
 }

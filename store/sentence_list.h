@@ -4,12 +4,24 @@
 // changes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// For any list of sentences read as string views (the packed list here, the store's view).
+template <typename TSentences>
+bool SentencesEqual(const TSentences& sentences, const std::vector<std::string>& plain) {
+    return plain.size() == sentences.size() &&
+           std::equal(sentences.begin(), sentences.end(), plain.begin());
+}
+template <typename TSentences>
+std::vector<std::string> SentencesToStrings(const TSentences& sentences) {
+    return std::vector<std::string>(sentences.begin(), sentences.end());
+}
 
 class TSentenceList {
   public:
