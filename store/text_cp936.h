@@ -7,6 +7,8 @@
 
 // UTF-16 to code page 936 as Windows maps it; a character without a form becomes '?'.
 std::string WideToAnsi(std::u16string_view wide);
+// The same into out, whose room is kept for the next value (a reader converts many).
+void WideToAnsi(std::u16string_view wide, std::string& out);
 
 // UTF-8 to code page 936, same rules (drivers that deliver UTF-8, data files, tests).
 std::string Utf8ToAnsi(std::string_view utf8);

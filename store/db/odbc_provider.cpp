@@ -347,7 +347,7 @@ class TOdbcCursor : public TDbCursor {
         for (size_t i = 0; i < FNames.size(); ++i) {
             const auto column = static_cast<SQLUSMALLINT>(i + 1);
             if (!FBound) {
-                values[i] = WideToAnsi(GetData(column));
+                WideToAnsi(GetData(column), values[i]);
                 continue;
             }
             const TBoundColumn& col = FColumns[i];
@@ -361,13 +361,14 @@ class TOdbcCursor : public TDbCursor {
                                                        SQL_POSITION, SQL_LOCK_NO_CHANGE))) {
                     Throw(SQL_HANDLE_STMT, FStmt, u"Unable to fetch next");
                 }
-                values[i] = WideToAnsi(GetData(column));
+                WideToAnsi(GetData(column), values[i]);
             } else {
                 const SQLWCHAR* data =
                     col.Data.data() + static_cast<size_t>(col.Units) * static_cast<size_t>(row);
-                values[i] =
-                    WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(data),
-                                                   static_cast<size_t>(length) / sizeof(SQLWCHAR)));
+                // Into the value's own string: its room is reused from row to row.
+                WideToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(data),
+                                               static_cast<size_t>(length) / sizeof(SQLWCHAR)),
+                           values[i]);
             }
         }
     }
