@@ -130,7 +130,9 @@ void TfrmMain::LoadPoems() {
     }
 
     try {
-        FPoemStore.Assign(std::move(rows.Poems), rows.HasFame);
+        TIndexParts parts;
+        const bool worked = rows.FinishPrework(parts);
+        FPoemStore.Assign(std::move(rows.Poems), rows.HasFame, worked ? &parts : nullptr);
     } catch (...) {
         if (!failure) {
             failure = std::current_exception();

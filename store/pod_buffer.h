@@ -1,11 +1,12 @@
-// A growable array of plain values held in one malloc block and grown with realloc. A large
-// block is mapped memory that realloc moves by remapping its pages, so growing never holds an
-// old and a new copy at once (std::vector would copy, and for a moment need both), and giving
-// back unused capacity happens in place.
+// A growable array of plain values held in one block (store/large_block.h). A large block is
+// mapped memory that grows by remapping its pages, so growing never holds an old and a new
+// copy at once (std::vector would copy, and for a moment need both), and giving back unused
+// capacity happens in place.
 #pragma once
 
+#include "store/large_block.h"
+
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -32,7 +33,7 @@ template <typename T> class TPodBuffer {
         swap(moved);
         return *this;
     }
-    ~TPodBuffer() { std::free(FData); }
+    ~TPodBuffer() { FreeBlock(FData, FCapacity * sizeof(T)); }
 
     void swap(TPodBuffer& other) noexcept {
         std::swap(FData, other.FData);
@@ -97,7 +98,7 @@ template <typename T> class TPodBuffer {
     }
     // Empties the buffer and gives its memory back.
     void clear() {
-        std::free(FData);
+        FreeBlock(FData, FCapacity * sizeof(T));
         FData = nullptr;
         FSize = 0;
         FCapacity = 0;
@@ -118,11 +119,7 @@ template <typename T> class TPodBuffer {
         if (capacity > kMost) {
             throw std::bad_alloc();
         }
-        void* moved = std::realloc(FData, capacity * sizeof(T));
-        if (moved == nullptr) {
-            throw std::bad_alloc();
-        }
-        FData = static_cast<T*>(moved);
+        FData = static_cast<T*>(ResizeBlock(FData, FCapacity * sizeof(T), capacity * sizeof(T)));
         FCapacity = capacity;
     }
 

@@ -1,5 +1,7 @@
 #include "store/poem_index.h"
 
+#include "store/index_prework.h"
+#include "store/posting_counts.h"
 #include "store/sentence_key.h"
 
 #include <algorithm>
@@ -12,65 +14,6 @@
 namespace {
 
 std::atomic<uint64_t> gNextStamp{1};
-
-// Character codes: a one-byte character, or a lone last byte, is its byte value (0..0xFF);
-// a two-byte character is lead * 256 + trail (0x8000 and up, since a lead is 0x80 or more).
-constexpr size_t kCodeCount = 0x10000;
-
-uint32_t CharCode(std::string_view text, size_t pos, size_t len) {
-    const auto b = static_cast<unsigned char>(text[pos]);
-    return len == 1 ? b : (uint32_t{b} << 8 | static_cast<unsigned char>(text[pos + 1]));
-}
-
-// Calls fn(code) once for every distinct character of the text.
-template <typename Fn> void ForEachDistinctChar(std::string_view text, Fn fn) {
-    uint32_t codes[16];
-    std::vector<uint32_t> many; // only for texts longer than any sentence
-    size_t n = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t len = CharLengthAt(text, pos);
-        const uint32_t code = CharCode(text, pos, len);
-        pos += len;
-        if (n < 16) {
-            codes[n++] = code;
-        } else {
-            many.push_back(code);
-        }
-    }
-    if (many.empty()) {
-        std::sort(codes, codes + n);
-        for (size_t k = 0; k < n; ++k) {
-            if (k == 0 || codes[k] != codes[k - 1]) {
-                fn(codes[k]);
-            }
-        }
-        return;
-    }
-    many.insert(many.end(), codes, codes + n);
-    std::sort(many.begin(), many.end());
-    many.erase(std::unique(many.begin(), many.end()), many.end());
-    for (uint32_t code : many) {
-        fn(code);
-    }
-}
-
-size_t VarintSize(uint32_t v) {
-    size_t n = 1;
-    while (v >= 0x80) {
-        v >>= 7;
-        ++n;
-    }
-    return n;
-}
-
-uint8_t* PutVarint(uint8_t* at, uint32_t v) {
-    while (v >= 0x80) {
-        *at++ = static_cast<uint8_t>(v | 0x80);
-        v >>= 7;
-    }
-    *at++ = static_cast<uint8_t>(v);
-    return at;
-}
 
 } // namespace
 
@@ -88,39 +31,67 @@ void TPoemIndex::Clear() {
     FPostings.clear();
 }
 
-void TPoemIndex::Build(const TPoemArray& poems, int count) {
+void TPoemIndex::Build(const TPoemArray& poems, int count, TIndexParts* parts) {
     Clear();
     FPoems = &poems;
     FCount = count;
     FPoemCount = std::min(poems.size(), static_cast<size_t>(std::max(count, 0)));
     FSentenceCount = poems.FirstSentence(FPoemCount);
-    BuildKeyTable();
-    BuildPostings();
+    // Parts worked out beforehand count only when they are for exactly these sentences.
+    if (parts != nullptr && parts->Sentences == FSentenceCount &&
+        parts->KeyHashes.size() == FSentenceCount) {
+        BuildKeyTable(&parts->KeyHashes);
+        BuildPostings(&parts->Counts);
+    } else {
+        BuildKeyTable(nullptr);
+        BuildPostings(nullptr);
+    }
     FBuilt = true;
 }
 
-void TPoemIndex::BuildKeyTable() {
+void TPoemIndex::BuildKeyTable(TPodBuffer<uint32_t>* keyHashes) {
     // Two to four sentences to a bucket; counted, then filled in number order, so that each
-    // bucket's numbers ascend without sorting.
+    // bucket's numbers ascend without sorting. The bucket table is larger than the caches and
+    // is met in random order, so both passes ask for the entries they will need a few
+    // sentences ahead.
     const size_t buckets = std::bit_ceil(std::max<size_t>(FSentenceCount / 4, 1));
     FBucketStart.resize(buckets + 1);
-    std::string key;
-    const auto bucketOf = [&](uint32_t id) {
-        key.clear();
-        AppendSentenceKey(TextOf(id), key);
-        return BucketOf(key);
-    };
+    // Per sentence its bucket, in place of the hashes where they were worked out; dropped
+    // once the table stands.
+    TPodBuffer<uint32_t> bucketOf;
+    if (keyHashes != nullptr) {
+        bucketOf.swap(*keyHashes);
+        for (uint32_t id = 0; id < FSentenceCount; ++id) {
+            bucketOf[id] = static_cast<uint32_t>(BucketOfHash(uint64_t{bucketOf[id]} << 32));
+        }
+    } else {
+        bucketOf.resize(FSentenceCount);
+        for (uint32_t id = 0; id < FSentenceCount; ++id) {
+            bucketOf[id] = static_cast<uint32_t>(BucketOfHash(HashSentenceKey(TextOf(id))));
+        }
+    }
+    constexpr uint32_t kAhead = 16;
     for (uint32_t id = 0; id < FSentenceCount; ++id) {
-        ++FBucketStart[bucketOf(id) + 1];
+        if (id + kAhead < FSentenceCount) {
+            __builtin_prefetch(&FBucketStart[bucketOf[id + kAhead] + 1], 1);
+        }
+        ++FBucketStart[bucketOf[id] + 1];
     }
     for (size_t b = 0; b < buckets; ++b) {
         FBucketStart[b + 1] += FBucketStart[b];
     }
     FByKey.resize(FSentenceCount);
     // Each bucket's start, moved on as it fills; afterwards every start has reached the next
-    // bucket's, so one shift gives the starts back.
+    // bucket's, so one shift gives the starts back. The place a sentence goes to is known
+    // once its bucket's start is at hand, so that is asked for in two steps.
     for (uint32_t id = 0; id < FSentenceCount; ++id) {
-        FByKey[FBucketStart[bucketOf(id)]++] = id;
+        if (id + kAhead < FSentenceCount) {
+            __builtin_prefetch(&FBucketStart[bucketOf[id + kAhead]], 1);
+        }
+        if (id + kAhead / 2 < FSentenceCount) {
+            __builtin_prefetch(&FByKey[FBucketStart[bucketOf[id + kAhead / 2]]], 1);
+        }
+        FByKey[FBucketStart[bucketOf[id]]++] = id;
     }
     for (size_t b = buckets; b > 0; --b) {
         FBucketStart[b] = FBucketStart[b - 1];
@@ -128,38 +99,33 @@ void TPoemIndex::BuildKeyTable() {
     FBucketStart[0] = 0;
 }
 
-void TPoemIndex::BuildPostings() {
-    // Two passes: the bytes each character's list needs, then the lists themselves.
-    FCharStart.resize(kCodeCount + 1);
-    FCharCount.resize(kCodeCount);
-    TPodBuffer<uint32_t> last;
-    last.resize(kCodeCount);
-    uint64_t total = 0;
-    for (uint32_t id = 0; id < FSentenceCount; ++id) {
-        ForEachDistinctChar(TextOf(id), [&](uint32_t code) {
-            const size_t bytes = VarintSize(id - last[code]);
-            FCharStart[code + 1] += static_cast<uint32_t>(bytes);
-            total += bytes;
-            ++FCharCount[code];
-            last[code] = id;
-        });
-        if (total > std::numeric_limits<uint32_t>::max()) {
-            throw std::length_error("too many sentences for the poem index");
+void TPoemIndex::BuildPostings(TPostingCounts* counted) {
+    // Two passes: the bytes each character's list needs (unless counted beforehand), then the
+    // lists themselves.
+    TPostingCounts counts;
+    if (counted != nullptr) {
+        std::swap(counts, *counted);
+    } else {
+        for (uint32_t id = 0; id < FSentenceCount; ++id) {
+            counts.Add(TextOf(id), id);
         }
     }
-    for (size_t c = 0; c < kCodeCount; ++c) {
+    FCharStart.swap(counts.Bytes);
+    FCharCount.swap(counts.Count);
+    for (size_t c = 0; c < kCharCodeCount; ++c) {
         FCharStart[c + 1] += FCharStart[c];
     }
-    FPostings.resize(FCharStart[kCodeCount]);
+    FPostings.resize(FCharStart[kCharCodeCount]);
     TPodBuffer<uint32_t> cursor;
-    cursor.append(FCharStart.data(), kCodeCount);
-    last.resize(0);
-    last.resize(kCodeCount);
+    cursor.append(FCharStart.data(), kCharCodeCount);
+    TPodBuffer<uint32_t>& lastSeen = counts.LastSeen;
+    lastSeen.resize(0);
+    lastSeen.resize(kCharCodeCount);
+    uint8_t* const postings = FPostings.data();
     for (uint32_t id = 0; id < FSentenceCount; ++id) {
-        ForEachDistinctChar(TextOf(id), [&](uint32_t code) {
-            uint8_t* at = FPostings.data() + cursor[code];
-            cursor[code] = static_cast<uint32_t>(PutVarint(at, id - last[code]) - FPostings.data());
-            last[code] = id;
+        ForEachNewChar(TextOf(id), id, lastSeen, [&](uint32_t code, uint32_t delta) {
+            cursor[code] =
+                static_cast<uint32_t>(PutVarint(postings + cursor[code], delta) - postings);
         });
     }
 }
@@ -195,9 +161,12 @@ std::string_view TPoemIndex::TextOf(uint32_t id) const {
 }
 
 size_t TPoemIndex::BucketOf(std::string_view key) const {
+    return BucketOfHash(HashBytes(key));
+}
+
+size_t TPoemIndex::BucketOfHash(uint64_t keyHash) const {
     // The top bits of the hash, scaled to the number of buckets.
-    const uint64_t hash = HashBytes(key) >> 32;
-    return static_cast<size_t>((hash * (FBucketStart.size() - 1)) >> 32);
+    return static_cast<size_t>(((keyHash >> 32) * (FBucketStart.size() - 1)) >> 32);
 }
 
 int TPoemIndex::FindPoem(std::string_view sentence) const {
@@ -206,7 +175,7 @@ int TPoemIndex::FindPoem(std::string_view sentence) const {
     }
     // Byte-equal texts have equal keys, so they share a bucket, where numbers ascend: the
     // first byte-equal one is the first in store order.
-    const size_t b = BucketOf(SentenceKey(sentence));
+    const size_t b = BucketOfHash(HashSentenceKey(sentence));
     for (uint32_t k = FBucketStart[b]; k < FBucketStart[b + 1]; ++k) {
         if (TextOf(FByKey[k]) == sentence) {
             return static_cast<int>(FPoems->PoemOfSentence(FByKey[k]));

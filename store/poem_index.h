@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+struct TIndexParts;
+struct TPostingCounts;
+
 // Ascending sentence numbers, kept as the differences between neighbours in a variable
 // number of bytes (seven bits each, the high bit set on all but the last), read one by one.
 class TPostingList {
@@ -80,7 +83,9 @@ class TPostingList {
 
 class TPoemIndex {
   public:
-    void Build(const TPoemArray& poems, int count);
+    // parts: what a TIndexPrework worked out for these sentences, used up here; ignored
+    // unless it covers exactly the sentences of the count poems.
+    void Build(const TPoemArray& poems, int count, TIndexParts* parts = nullptr);
     void Clear();
 
     // True when the index was built over exactly this store and count.
@@ -111,13 +116,12 @@ class TPoemIndex {
     void CheckId(uint32_t id) const;
     std::string_view TextOf(uint32_t id) const; // unchecked
 
-    // The sentences whose key hash falls into the bucket of this key.
-    const uint32_t* BucketBegin(std::string_view key) const;
-    const uint32_t* BucketEnd(std::string_view key) const;
+    // The bucket of a key, from the key or from its hash.
     size_t BucketOf(std::string_view key) const;
+    size_t BucketOfHash(uint64_t keyHash) const;
 
-    void BuildKeyTable();
-    void BuildPostings();
+    void BuildKeyTable(TPodBuffer<uint32_t>* keyHashes);
+    void BuildPostings(TPostingCounts* counted);
 
     const TPoemArray* FPoems = nullptr;
     int FCount = 0;

@@ -112,12 +112,23 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
         if (title.empty()) {
             title = displayNameAnsi + std::to_string(k + 1);
         }
-        rows.Poems.AppendPoem(title, author, dynasty, content, fame);
+        if (rows.Poems.AppendPoem(title, author, dynasty, content, fame) && rows.Prework) {
+            rows.Prework->Feed(rows.Poems);
+        }
         if (afterRow) {
             afterRow(static_cast<int32_t>(rows.Poems.size()));
         }
         query.Next();
     }
+}
+
+bool TPoemRows::FinishPrework(TIndexParts& parts) {
+    if (!Prework) {
+        return false;
+    }
+    const bool done = Prework->Finish(Poems, parts);
+    Prework.reset();
+    return done;
 }
 
 void ReadSourceRows(TDbConnection& connection, const TPoemSource& source, TPoemRows& rows,
@@ -127,6 +138,11 @@ void ReadSourceRows(TDbConnection& connection, const TPoemSource& source, TPoemR
     if (expectedRows > 0) {
         rows.Poems.reserve(rows.Poems.size() +
                            static_cast<size_t>(std::min(expectedRows, kMostReserved)));
+    }
+    // A thread of its own pays where the index would take a noticeable time after the rows.
+    constexpr int64_t kPreworkFromRows = 20000;
+    if (expectedRows >= kPreworkFromRows && !rows.Prework && rows.Poems.empty()) {
+        rows.Prework = std::make_unique<TIndexPrework>();
     }
     TDbQuery query(connection);
     query.SetSql(RowsQuery(source));

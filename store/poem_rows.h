@@ -3,11 +3,13 @@
 // progress it is told about through a callback.
 #pragma once
 
+#include "store/index_prework.h"
 #include "store/poem_array.h"
 #include "store/poem_sources.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TDbConnection;
@@ -18,6 +20,13 @@ struct TPoemRows {
     TPoemArray Poems;
     // The result had a FAME column (ASCII case aside).
     bool HasFame = false;
+    // When set, every stored poem's sentences go to it as well, so that the index is mostly
+    // worked out by the time the rows end.
+    std::unique_ptr<TIndexPrework> Prework;
+
+    // Ends the prework: parts for exactly the sentences of Poems, or false (then the index is
+    // built from the poems alone).
+    bool FinishPrework(TIndexParts& parts);
 };
 
 // Called after every row, stored or dropped, with the number of poems stored so far.
@@ -31,6 +40,7 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
                   const TRowProgress& afterRow = {});
 
 // Runs the rows query of the source on an open connection and reads its rows as above.
-// expectedRows, when known (the row count of a remote source), sizes the records once.
+// expectedRows, when known (the row count of a remote source), sizes the records once, and
+// when it is large the index is worked out beside the reading (TPoemRows::Prework).
 void ReadSourceRows(TDbConnection& connection, const TPoemSource& source, TPoemRows& rows,
                     const TRowProgress& afterRow = {}, int64_t expectedRows = 0);

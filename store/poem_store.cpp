@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-void TPoemStore::Assign(TPoemArray poems, bool hasFame) {
+void TPoemStore::Assign(TPoemArray poems, bool hasFame, TIndexParts* parts) {
     Clear();
     if (poems.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         throw std::length_error("too many poems for the poem store");
@@ -16,7 +16,7 @@ void TPoemStore::Assign(TPoemArray poems, bool hasFame) {
         FPoems.shrink_to_fit();
         FCount = static_cast<int32_t>(FPoems.size());
         FHasFame = hasFame;
-        FIndex.Build(FPoems, FCount);
+        FIndex.Build(FPoems, FCount, parts);
     } catch (...) {
         Clear();
         throw;

@@ -16,8 +16,9 @@ class TPoemStore {
     TPoemStore& operator=(const TPoemStore&) = delete;
 
     // Replaces every poem and rebuilds the index. hasFame: the source gave each poem a fame
-    // value. On a failure (out of memory) the store is left empty.
-    void Assign(TPoemArray poems, bool hasFame = false);
+    // value. parts: what a TIndexPrework worked out for these poems' sentences, or null. On a
+    // failure (out of memory) the store is left empty.
+    void Assign(TPoemArray poems, bool hasFame = false, TIndexParts* parts = nullptr);
     void Clear();
 
     const TPoemArray& Poems() const { return FPoems; }

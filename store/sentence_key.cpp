@@ -46,24 +46,43 @@ const TFoldTable& FoldTable() {
     return *table;
 }
 
-} // namespace
-
-void AppendSentenceKey(std::string_view text, std::string& out) {
+// Calls put(byte) for every byte of the folded key of text, in order.
+template <typename TPut> void ForEachKeyByte(std::string_view text, TPut put) {
     const TFoldTable& table = FoldTable();
     size_t pos = 0;
     while (pos < text.size()) {
         const auto b = static_cast<unsigned char>(text[pos]);
         if (CharLengthAt(text, pos) == 1) {
-            out.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : text[pos]);
+            put(b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b - 'A' + 'a') : b);
             ++pos;
             continue;
         }
         const auto t = static_cast<unsigned char>(text[pos + 1]);
         const uint16_t folded = table[(b - 0x80u) * 256u + t];
-        out.push_back(static_cast<char>(folded >> 8));
-        out.push_back(static_cast<char>(folded & 0xFF));
+        put(static_cast<unsigned char>(folded >> 8));
+        put(static_cast<unsigned char>(folded & 0xFF));
         pos += 2;
     }
+}
+
+// FNV-1a, then a final mix so that nearby keys spread over the whole range.
+constexpr uint64_t kHashStart = 0xcbf29ce484222325ull;
+
+inline uint64_t HashStep(uint64_t h, unsigned char c) {
+    return (h ^ c) * 0x100000001b3ull;
+}
+
+inline uint64_t HashFinish(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+} // namespace
+
+void AppendSentenceKey(std::string_view text, std::string& out) {
+    ForEachKeyByte(text, [&](unsigned char c) { out.push_back(static_cast<char>(c)); });
 }
 
 std::string SentenceKey(std::string_view text) {
@@ -74,14 +93,15 @@ std::string SentenceKey(std::string_view text) {
 }
 
 uint64_t HashBytes(std::string_view bytes) {
-    // FNV-1a, then a final mix so that nearby keys spread over the whole range.
-    uint64_t h = 0xcbf29ce484222325ull;
+    uint64_t h = kHashStart;
     for (char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ull;
+        h = HashStep(h, static_cast<unsigned char>(c));
     }
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
+    return HashFinish(h);
+}
+
+uint64_t HashSentenceKey(std::string_view text) {
+    uint64_t h = kHashStart;
+    ForEachKeyByte(text, [&](unsigned char c) { h = HashStep(h, c); });
+    return HashFinish(h);
 }

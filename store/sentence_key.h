@@ -22,3 +22,6 @@ void AppendSentenceKey(std::string_view text, std::string& out);
 
 // A 64-bit hash of bytes (used on keys).
 uint64_t HashBytes(std::string_view bytes);
+
+// HashBytes(SentenceKey(text)), without making the key.
+uint64_t HashSentenceKey(std::string_view text);

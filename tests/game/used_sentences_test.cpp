@@ -89,4 +89,27 @@ TEST(SentenceKeyTest, EveryFoldedCharacterIsACasePair) {
     EXPECT_GE(folded, 26 + 24 + 33);
 }
 
+// The index hashes a sentence's key without making it; a look-up hashes the key it made. Both
+// must agree, or a stored sentence would be looked for in the wrong bucket.
+TEST(SentenceKeyTest, HashingTheKeyInPlaceEqualsHashingTheMadeKey) {
+    const std::string texts[] = {"",
+                                 "ABC",
+                                 G("床前明月光"),
+                                 G("ＡＢＣ，Def"),
+                                 G("ΑΒΓ дом"),
+                                 "\xFD\x9C" + G("骑竹马来"),
+                                 G("明月") + "\xB5", // a lone lead byte at the end
+                                 "\x81\x41\xA2\xAB"};
+    for (const std::string& text : texts) {
+        EXPECT_EQ(HashSentenceKey(text), HashBytes(SentenceKey(text))) << text;
+    }
+    // Every two-byte character, and each behind a capital Latin letter.
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            const std::string ch{'Q', static_cast<char>(lead), static_cast<char>(trail)};
+            ASSERT_EQ(HashSentenceKey(ch), HashBytes(SentenceKey(ch))) << lead << " " << trail;
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,98 @@
+#include "store/large_block.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+// Under the address sanitizer every block stays on the heap, where overruns are caught.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FHL_HEAP_BLOCKS_ONLY 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FHL_HEAP_BLOCKS_ONLY 1
+#endif
+#if defined(__linux__) && !defined(FHL_HEAP_BLOCKS_ONLY)
+#define FHL_MAPPED_BLOCKS 1
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+#ifdef FHL_MAPPED_BLOCKS
+// From this size on a block is mapped on its own.
+constexpr size_t kMappedFrom = size_t{256} << 10;
+// Mapped blocks this large may use huge pages: far fewer page faults while a load fills them.
+constexpr size_t kHugeFrom = size_t{8} << 20;
+
+bool Mapped(size_t bytes) {
+    return bytes >= kMappedFrom;
+}
+
+void AdviseHuge(void* block, size_t bytes) {
+    if (bytes >= kHugeFrom) {
+        madvise(block, bytes, MADV_HUGEPAGE); // only a hint: ignored where not supported
+    }
+}
+#endif
+
+} // namespace
+
+void* ResizeBlock(void* block, size_t oldBytes, size_t newBytes) {
+#ifdef FHL_MAPPED_BLOCKS
+    if (block == nullptr) {
+        oldBytes = 0;
+    }
+    if (Mapped(newBytes)) {
+        void* out = nullptr;
+        if (Mapped(oldBytes)) {
+            out = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
+        } else {
+            out =
+                mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (out != MAP_FAILED && oldBytes > 0) {
+                std::memcpy(out, block, oldBytes);
+                std::free(block);
+            }
+        }
+        if (out == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        AdviseHuge(out, newBytes);
+        return out;
+    }
+    if (Mapped(oldBytes)) {
+        void* out = std::malloc(newBytes);
+        if (out == nullptr) {
+            throw std::bad_alloc();
+        }
+        std::memcpy(out, block, std::min(oldBytes, newBytes));
+        munmap(block, oldBytes);
+        return out;
+    }
+#else
+    (void)oldBytes;
+#endif
+    void* out = std::realloc(block, newBytes);
+    if (out == nullptr) {
+        throw std::bad_alloc();
+    }
+    return out;
+}
+
+void FreeBlock(void* block, size_t bytes) {
+    if (block == nullptr) {
+        return;
+    }
+#ifdef FHL_MAPPED_BLOCKS
+    if (Mapped(bytes)) {
+        munmap(block, bytes);
+        return;
+    }
+#else
+    (void)bytes;
+#endif
+    std::free(block);
+}
