@@ -6,8 +6,29 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <chrono>
 
 namespace {
+using TClock = std::chrono::steady_clock;
+
+// The bar and the label take every value, and the window processes its messages at every
+// update, but a large load updates them tens of thousands of times, and on an X display
+// each repaint waits for the server: they are redrawn at most once a frame. Between frames
+// their updates are switched off, so that a new value asks for no repaint.
+constexpr TClock::duration kFrame = std::chrono::milliseconds(16);
+TClock::time_point gLastFrame;
+
+void AllowRepaintIfFrameDue(QProgressBar* bar, QLabel* label) {
+    const TClock::time_point now = TClock::now();
+    const bool due = now - gLastFrame >= kFrame;
+    if (due) {
+        gLastFrame = now;
+    }
+    // Switching updates back on repaints the widget with what it holds by then.
+    bar->setUpdatesEnabled(due);
+    label->setUpdatesEnabled(due);
+}
+
 TLoadProgressSink& Sink() {
     static TLoadProgressSink sink;
     return sink;
@@ -36,6 +57,7 @@ QProgressBar* CreateLoadProgressBar(QWidget* window) {
     bar->setTextVisible(false); // a plain continuous bar
     bar->show();
     bar->raise();
+    gLastFrame = {}; // the first update is drawn at once
     return bar;
 }
 
@@ -57,12 +79,14 @@ QLabel* CreateLoadProgressLabel(QWidget* window, const QProgressBar* bar) {
 
 void SetLoadProgressCaption(const QProgressBar* bar, QLabel* label,
                             const std::string& captionAnsi) {
+    label->setUpdatesEnabled(true);
     label->setText(AnsiToQString(captionAnsi));
     Notify(bar, captionAnsi);
     ProcessPendingMessages();
 }
 
 void ShowLoadProgress(QProgressBar* bar, QLabel* label, int32_t count, int64_t total) {
+    AllowRepaintIfFrameDue(bar, label);
     bar->setValue(count);
     const std::string caption =
         Ansi("正在加载诗词数据...") + std::to_string(count) + "/" + std::to_string(total);

@@ -1,5 +1,6 @@
 // Loading 其他诗词 from an SQLite file through the SQLite ODBC driver, with the connection string
 // the build writes into the shipped settings file, pointed at a file of the test's own.
+#include "app/load_progress.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"
 
@@ -82,6 +83,62 @@ TEST_F(EmbeddedLoad, LoadsChineseTextNullsAndColumnsInAnyOrderAndCase) {
     EXPECT_EQ(AnsiToUtf8(w->FPoems[1].Author), "苏轼");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"连接成功，你现在可以开始了......"}));
     EXPECT_EQ(w->FProgressBar, nullptr);
+}
+
+// A table large enough that the index is worked out beside the rows: the store and its
+// look-ups are those of the rows alone, and the display took every tenth poem although the
+// screen is redrawn far less often.
+TEST_F(EmbeddedLoad, ALargeTableLoadsWholeWithEveryProgressStep) {
+    constexpr int kRows = 30000;
+    MakeDb("CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT);\n"
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(kRows) +
+           ")\n"
+           // Each poem: a first sentence of its own, with 月; a second shared by every
+           // 3,000th poem. Every thousandth row has no sentence.
+           "INSERT INTO TB100 SELECT 'T' || i, 'A', '唐', "
+           "CASE WHEN i % 1000 = 0 THEN '无句' ELSE "
+           "char(19968 + i % 5000) || char(19968 + i / 5000) || '明月光，' || "
+           "char(20000 + i % 3000) || '夜处处闻啼鸟。' END FROM n;\n"
+           "INSERT INTO TB100 VALUES ('静夜思', '李白', '唐', '床前明月光，疑是地上霜。');\n");
+    std::vector<std::pair<int, std::string>> steps;
+    SetLoadProgressSink([&](int position, const std::string& caption) {
+        steps.emplace_back(position, AnsiToUtf8(caption));
+    });
+    w->LoadPoems();
+    SetLoadProgressSink({});
+    const int stored = kRows - kRows / 1000 + 1;
+    ASSERT_EQ(w->FPoemCount, stored);
+    EXPECT_EQ(w->FProgressBar, nullptr);
+    // Every row read ends in an update while the count stands at a multiple of 10.
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps.back().first, stored / 10 * 10);
+    EXPECT_EQ(steps.back().second, "正在加载诗词数据..." + std::to_string(stored / 10 * 10) + "/" +
+                                       std::to_string(kRows + 1));
+    int updates = 0;
+    for (const auto& [position, caption] : steps) {
+        if (caption.rfind("正在加载诗词数据...", 0) == 0 &&
+            caption.find('/') != std::string::npos) {
+            ++updates;
+            EXPECT_EQ(position % 10, 0);
+        }
+    }
+    EXPECT_GE(updates, stored / 10);
+    // The look-ups over the index built beside the rows find what a scan finds.
+    const TPoemIndex& index = w->FPoemIndex;
+    EXPECT_EQ(index.FindPoem(Utf8ToAnsi("床前明月光")), stored - 1);
+    const TPoemArray& poems = w->FPoems;
+    for (int i = 0; i + 1 < stored; i += 997) {
+        const TSentenceView sentences = poems[static_cast<size_t>(i)].Sentences;
+        ASSERT_EQ(sentences.size(), 2u) << i;
+        EXPECT_EQ(index.FindPoem(sentences[0]), i);
+        const int shared = index.FindPoem(sentences[1]);
+        // The first poem that has it, among the first 3,000 rows.
+        ASSERT_TRUE(shared >= 0 && shared <= i && shared < 3000) << i << " " << shared;
+        EXPECT_EQ(poems[static_cast<size_t>(shared)].Sentences[1], sentences[1]);
+    }
+    const TPostingList moon = index.SentencesWithChar(Utf8ToAnsi("月"));
+    EXPECT_EQ(moon.size(), static_cast<size_t>(stored)); // one sentence with 月 in each poem
 }
 
 TEST_F(EmbeddedLoad, AnEmptyTableShowsTheNoPoemsBox) {
