@@ -4,6 +4,7 @@
 #include "store/db/db_connection.h"
 #include "store/sentence_split.h"
 #include "store/text_cp936.h"
+#include "store/text_trim.h"
 
 #include <algorithm>
 #include <charconv>
@@ -68,26 +69,30 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
     query.First();
     TColumnMap map;
     bool mapped = false;
-    std::string title;
-    std::string author;
-    std::string dynasty;
-    std::string content;
+    // The fields of one row: views of the query's values, valid until the next row.
+    std::string_view title;
+    std::string_view author;
+    std::string_view dynasty;
+    std::string_view content;
+    std::string contentByName; // only without a CONTENT column, for the layer's own error
+    std::string generatedTitle;
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     while (!query.Eof()) {
         if (!mapped) {
             map = MapColumns(query);
             rows.HasFame = rows.HasFame || map.HasFame;
             mapped = true;
         }
-        // The fields of one row; their buffers are reused from row to row.
-        title.clear();
-        author.clear();
-        dynasty.clear();
+        title = {};
+        author = {};
+        dynasty = {};
         int32_t fame = 0;
         // Without a CONTENT column the layer raises its own "not found" error.
         if (map.Content >= 0) {
             content = query.FieldTextRef(map.Content);
         } else {
-            content = query.FieldByNameText("CONTENT");
+            contentByName = query.FieldByNameText("CONTENT");
+            content = contentByName;
         }
         for (size_t i = 0; i < map.Roles.size(); ++i) {
             const int column = static_cast<int>(i);
@@ -99,7 +104,7 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
                 author = query.FieldTextRef(column);
                 break;
             case TColumnMap::TRole::Dynasty:
-                dynasty = TrimBytes(query.FieldTextRef(column));
+                dynasty = TrimIf(query.FieldTextRef(column), isBlank);
                 break;
             case TColumnMap::TRole::Fame:
                 fame = ParseFame(query.FieldTextRef(column));
@@ -110,7 +115,8 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
         }
         const auto k = static_cast<int32_t>(rows.Poems.size());
         if (title.empty()) {
-            title = displayNameAnsi + std::to_string(k + 1);
+            generatedTitle = displayNameAnsi + std::to_string(k + 1);
+            title = generatedTitle;
         }
         if (rows.Poems.AppendPoem(title, author, dynasty, content, fame) && rows.Prework) {
             rows.Prework->Feed(rows.Poems);
