@@ -13,6 +13,7 @@
 #include "config/settings.h"
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
+#include "store/index_prework.h"
 #include "store/poem_rows.h"
 #include "store/poem_sources.h"
 #include "store/text_cp936.h"
@@ -230,6 +231,40 @@ void IndexBuildBenchmark(benchmark::State& state, TStoreKind kind) {
     state.counters["sentences"] = index.SentenceCount();
 }
 
+// What a load of 其他诗词 still waits for once its last row is read: the index filed from the
+// parts a side thread worked out while the rows came (handed over as the load does, untimed).
+void IndexAfterRowsBenchmark(benchmark::State& state, TStoreKind kind) {
+    TBenchStore& s = BenchStore(kind);
+    if (!s.Error.empty()) {
+        return Skip(state, s.Error);
+    }
+    TTimings times;
+    TTimings cpu;
+    TPoemIndex index;
+    for (auto _ : state) {
+        TIndexParts parts;
+        {
+            state.PauseTiming();
+            TIndexPrework prework;
+            prework.Feed(s.Poems);
+            if (!prework.Finish(s.Poems, parts)) {
+                state.SkipWithError("the side thread failed");
+                break;
+            }
+            state.ResumeTiming();
+        }
+        const double cpuStart = CpuSecondsWithChildren();
+        TStopwatch clock;
+        index.Build(s.Poems, s.Count, &parts);
+        const double seconds = clock.Seconds();
+        cpu.Add(CpuSecondsWithChildren() - cpuStart);
+        state.SetIterationTime(seconds);
+        times.Add(seconds);
+    }
+    ReportTimes(state, times, &cpu);
+    state.counters["sentences"] = index.SentenceCount();
+}
+
 // The program started with FHL_EXIT_AT_FIRST_DIALOG=1: it writes one line and ends as soon
 // as its first dialog (the source dialog) is shown.
 void StartUpBenchmark(benchmark::State& state) {
@@ -299,6 +334,10 @@ void RegisterLoadBenchmarks() {
     timed(benchmark::RegisterBenchmark(
               "load/stage: index build (其他诗词)",
               [](benchmark::State& st) { IndexBuildBenchmark(st, TStoreKind::TangSong); }),
+          3);
+    timed(benchmark::RegisterBenchmark(
+              "load/stage: index after the rows (其他诗词)",
+              [](benchmark::State& st) { IndexAfterRowsBenchmark(st, TStoreKind::TangSong); }),
           3);
     timed(benchmark::RegisterBenchmark("startup/first dialog", StartUpBenchmark), 10);
 }

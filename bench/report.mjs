@@ -134,11 +134,14 @@ for (const rem of remotes) {
       `${rem.ref}: ${num(b.ref_ms)} ms`, `${times(ratio(stage.median_ms, b.ref_ms))} of ${rem.ref}`, '—', null);
   }
 }
-{
-  const stage = byName.get('load/stage: index build (其他诗词)');
+for (const [name, what] of [
+  ['load/stage: index build (其他诗词)', 'index build (其他诗词'],
+  ['load/stage: index after the rows (其他诗词)', 'index after the rows, from the parts worked out beside them (其他诗词'],
+]) {
+  const stage = byName.get(name);
   if (stage) {
-    if (stage.error_occurred) failed('Load stage', 'index build (其他诗词)', stage);
-    else row('Load stage', `index build (其他诗词, ${int(stage.sentences)} sentences)`,
+    if (stage.error_occurred) failed('Load stage', `${what})`, stage);
+    else row('Load stage', `${what}, ${int(stage.sentences)} sentences)`,
       `${num(stage.median_ms)} ms (CPU ${num(stage.cpu_ms)}; min ${num(stage.min_ms)})`, '—', '—', '—', null);
   }
 }

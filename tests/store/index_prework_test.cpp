@@ -59,16 +59,29 @@ void ExpectSameIndex(const TPoemIndex& worked, const TPoemIndex& plain, const TP
     for (const std::string& ch : chars) {
         const TPostingList a = worked.SentencesWithChar(ch);
         const TPostingList b = plain.SentencesWithChar(ch);
-        EXPECT_EQ(std::vector<uint32_t>(a.begin(), a.end()),
-                  std::vector<uint32_t>(b.begin(), b.end()));
+        const std::vector<uint32_t> ids(a.begin(), a.end());
+        EXPECT_EQ(ids, std::vector<uint32_t>(b.begin(), b.end()));
+        // And what a scan of the sentences finds.
+        std::vector<uint32_t> scanned;
+        for (uint32_t id = 0; id < plain.SentenceCount(); ++id) {
+            const std::string_view text = poems.SentenceText(id);
+            for (size_t pos = 0; pos < text.size(); pos += CharLengthAt(text, pos)) {
+                if (text.substr(pos, CharLengthAt(text, pos)) == ch) {
+                    scanned.push_back(id);
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(ids, scanned) << ch;
     }
     EXPECT_EQ(worked.KeyTableBytes(), plain.KeyTableBytes());
     EXPECT_EQ(worked.PostingBytes(), plain.PostingBytes());
 }
 
 TEST(IndexPreworkTest, PartsWorkedOutWhileStoringGiveTheSameIndex) {
-    const TPoemArray all = RandomPoems(16000);
-    ASSERT_GT(all.SentenceCount(), 40000u); // several hand-overs
+    const TPoemArray all = RandomPoems(22000);
+    // Several hand-overs, and enough sentences for the lists to be written by two threads.
+    ASSERT_GT(all.SentenceCount(), 60000u);
     // The store as a load fills it, poem by poem, fed after each one.
     TPoemArray poems;
     TIndexPrework prework;
