@@ -24,17 +24,8 @@ namespace {
 #ifdef FHL_MAPPED_BLOCKS
 // From this size on a block is mapped on its own.
 constexpr size_t kMappedFrom = size_t{256} << 10;
-// Mapped blocks this large may use huge pages: far fewer page faults while a load fills them.
-constexpr size_t kHugeFrom = size_t{8} << 20;
-
 bool Mapped(size_t bytes) {
     return bytes >= kMappedFrom;
-}
-
-void AdviseHuge(void* block, size_t bytes) {
-    if (bytes >= kHugeFrom) {
-        madvise(block, bytes, MADV_HUGEPAGE); // only a hint: ignored where not supported
-    }
 }
 #endif
 
@@ -60,7 +51,6 @@ void* ResizeBlock(void* block, size_t oldBytes, size_t newBytes) {
         if (out == MAP_FAILED) {
             throw std::bad_alloc();
         }
-        AdviseHuge(out, newBytes);
         return out;
     }
     if (Mapped(oldBytes)) {
