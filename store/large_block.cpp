@@ -17,6 +17,7 @@
 #if defined(__linux__) && !defined(FHL_HEAP_BLOCKS_ONLY)
 #define FHL_MAPPED_BLOCKS 1
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -26,6 +27,23 @@ namespace {
 constexpr size_t kMappedFrom = size_t{256} << 10;
 bool Mapped(size_t bytes) {
     return bytes >= kMappedFrom;
+}
+
+// Makes the pages of a newly added stretch present in one call: a buffer grows because it is
+// about to be filled, and taking a page fault for each page costs several times as much,
+// above all in a virtual machine. Where the kernel cannot, the pages come on first touch.
+void Populate(void* block, size_t fromBytes, size_t toBytes) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t from = (fromBytes + page - 1) / page * page;
+    if (toBytes > from) {
+        madvise(static_cast<char*>(block) + from, toBytes - from, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)block;
+    (void)fromBytes;
+    (void)toBytes;
+#endif
 }
 #endif
 
@@ -50,6 +68,9 @@ void* ResizeBlock(void* block, size_t oldBytes, size_t newBytes) {
         }
         if (out == MAP_FAILED) {
             throw std::bad_alloc();
+        }
+        if (newBytes > oldBytes) {
+            Populate(out, Mapped(oldBytes) ? oldBytes : 0, newBytes);
         }
         return out;
     }
