@@ -210,30 +210,10 @@ void RowsBenchmark(benchmark::State& state, const TRemoteSource& remote) {
     state.counters["poems"] = static_cast<double>(poems);
 }
 
-void IndexBuildBenchmark(benchmark::State& state, TStoreKind kind) {
-    TBenchStore& s = BenchStore(kind);
-    if (!s.Error.empty()) {
-        return Skip(state, s.Error);
-    }
-    TTimings times;
-    TTimings cpu;
-    TPoemIndex index;
-    for (auto _ : state) {
-        const double cpuStart = CpuSecondsWithChildren();
-        TStopwatch clock;
-        index.Build(s.Poems, s.Count);
-        const double seconds = clock.Seconds();
-        cpu.Add(CpuSecondsWithChildren() - cpuStart);
-        state.SetIterationTime(seconds);
-        times.Add(seconds);
-    }
-    ReportTimes(state, times, &cpu);
-    state.counters["sentences"] = index.SentenceCount();
-}
-
-// What a load of 其他诗词 still waits for once its last row is read: the index filed from the
-// parts a side thread worked out while the rows came (handed over as the load does, untimed).
-void IndexAfterRowsBenchmark(benchmark::State& state, TStoreKind kind) {
+// The index over the whole store on one thread, or (afterRows) what a load of 其他诗词 still
+// waits for once its last row is read: the index filed from the parts a side thread worked
+// out while the rows came (handed over untimed).
+void IndexBuildBenchmark(benchmark::State& state, TStoreKind kind, bool afterRows) {
     TBenchStore& s = BenchStore(kind);
     if (!s.Error.empty()) {
         return Skip(state, s.Error);
@@ -243,19 +223,20 @@ void IndexAfterRowsBenchmark(benchmark::State& state, TStoreKind kind) {
     TPoemIndex index;
     for (auto _ : state) {
         TIndexParts parts;
-        {
+        if (afterRows) {
             state.PauseTiming();
             TIndexPrework prework;
             prework.Feed(s.Poems);
-            if (!prework.Finish(s.Poems, parts)) {
+            const bool worked = prework.Finish(s.Poems, parts);
+            state.ResumeTiming();
+            if (!worked) {
                 state.SkipWithError("the side thread failed");
                 break;
             }
-            state.ResumeTiming();
         }
         const double cpuStart = CpuSecondsWithChildren();
         TStopwatch clock;
-        index.Build(s.Poems, s.Count, &parts);
+        index.Build(s.Poems, s.Count, afterRows ? &parts : nullptr);
         const double seconds = clock.Seconds();
         cpu.Add(CpuSecondsWithChildren() - cpuStart);
         state.SetIterationTime(seconds);
@@ -333,11 +314,11 @@ void RegisterLoadBenchmarks() {
           3);
     timed(benchmark::RegisterBenchmark(
               "load/stage: index build (其他诗词)",
-              [](benchmark::State& st) { IndexBuildBenchmark(st, TStoreKind::TangSong); }),
+              [](benchmark::State& st) { IndexBuildBenchmark(st, TStoreKind::TangSong, false); }),
           3);
     timed(benchmark::RegisterBenchmark(
               "load/stage: index after the rows (其他诗词)",
-              [](benchmark::State& st) { IndexAfterRowsBenchmark(st, TStoreKind::TangSong); }),
+              [](benchmark::State& st) { IndexBuildBenchmark(st, TStoreKind::TangSong, true); }),
           3);
     timed(benchmark::RegisterBenchmark("startup/first dialog", StartUpBenchmark), 10);
 }
