@@ -20,6 +20,7 @@
 #include <climits>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -130,9 +131,8 @@ void TfrmMain::LoadPoems() {
     }
 
     try {
-        TIndexParts parts;
-        const bool worked = rows.FinishPrework(parts);
-        FPoemStore.Assign(std::move(rows.Poems), rows.HasFame, worked ? &parts : nullptr);
+        const std::unique_ptr<TIndexParts> parts = rows.FinishPrework();
+        FPoemStore.Assign(std::move(rows.Poems), rows.HasFame, parts.get());
     } catch (...) {
         if (!failure) {
             failure = std::current_exception();

@@ -24,7 +24,7 @@ TIndexPrework::~TIndexPrework() {
 }
 
 void TIndexPrework::Feed(const TPoemArray& poems) {
-    if (poems.SentenceCount() - FHanded >= kBlockSentences) {
+    if (!FGaveUp && poems.SentenceCount() - FHanded >= kBlockSentences) {
         HandOver(poems);
     }
 }
@@ -35,23 +35,33 @@ void TIndexPrework::HandOver(const TPoemArray& poems) {
         return;
     }
     TBlock block;
-    block.First = FHanded;
-    block.Count = end - FHanded;
-    size_t bytes = 0;
-    for (uint32_t id = FHanded; id < end; ++id) {
-        bytes += 1 + poems.SentenceText(id).size();
-    }
-    block.Bytes.reserve(bytes);
-    for (uint32_t id = FHanded; id < end; ++id) {
-        const std::string_view text = poems.SentenceText(id);
-        block.Bytes.push_back(static_cast<char>(text.size())); // a sentence is at most 255 bytes
-        block.Bytes.append(text);
+    try {
+        block.First = FHanded;
+        block.Count = end - FHanded;
+        size_t bytes = 0;
+        for (uint32_t id = FHanded; id < end; ++id) {
+            bytes += 1 + poems.SentenceText(id).size();
+        }
+        block.Bytes.reserve(bytes);
+        for (uint32_t id = FHanded; id < end; ++id) {
+            const std::string_view text = poems.SentenceText(id);
+            block.Bytes.push_back(static_cast<char>(text.size())); // at most 255 bytes
+            block.Bytes.append(text);
+        }
+    } catch (...) {
+        // Out of memory for the copy: the index is then built the usual way, the load goes on.
+        std::lock_guard lock(FMutex);
+        FFailed = true;
+        FBlocks.clear();
+        FGaveUp = true;
+        return;
     }
     FHanded = end;
     std::unique_lock lock(FMutex);
     FChanged.wait(lock, [&] { return FBlocks.size() < kMostWaiting || FFailed || FStop; });
     if (FFailed || FStop) {
-        return; // nothing more is needed
+        FGaveUp = true; // nothing more is needed
+        return;
     }
     FBlocks.push_back(std::move(block));
     lock.unlock();
@@ -59,7 +69,9 @@ void TIndexPrework::HandOver(const TPoemArray& poems) {
 }
 
 bool TIndexPrework::Finish(const TPoemArray& poems, TIndexParts& parts) {
-    HandOver(poems);
+    if (!FGaveUp) {
+        HandOver(poems);
+    }
     std::unique_lock lock(FMutex);
     FClosed = true;
     FChanged.notify_all();

@@ -32,7 +32,8 @@ class TIndexPrework {
     TIndexPrework& operator=(const TIndexPrework&) = delete;
 
     // Hands the sentences stored since the last hand-over to the thread once there are enough
-    // of them. poems must only have grown since the last call.
+    // of them. poems must only have grown since the last call. Never throws: without memory
+    // for a copy the side work just stops.
     void Feed(const TPoemArray& poems);
     // Hands over the rest and waits for the thread. True with parts for exactly the sentences
     // of poems; false when the thread failed (out of memory, too many sentences), and the
@@ -52,6 +53,7 @@ class TIndexPrework {
     void Work(const TBlock& block);
 
     uint32_t FHanded = 0; // sentences handed over (loading thread only)
+    bool FGaveUp = false; // the side work failed: nothing more is handed over (likewise)
 
     std::mutex FMutex;
     std::condition_variable FChanged;

@@ -128,13 +128,21 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
     }
 }
 
-bool TPoemRows::FinishPrework(TIndexParts& parts) {
+std::unique_ptr<TIndexParts> TPoemRows::FinishPrework() {
     if (!Prework) {
-        return false;
+        return nullptr;
     }
-    const bool done = Prework->Finish(Poems, parts);
+    std::unique_ptr<TIndexParts> parts;
+    try {
+        parts = std::make_unique<TIndexParts>();
+        if (!Prework->Finish(Poems, *parts)) {
+            parts.reset();
+        }
+    } catch (...) {
+        parts.reset(); // out of memory: the index does all the work itself
+    }
     Prework.reset();
-    return done;
+    return parts;
 }
 
 void ReadSourceRows(TDbConnection& connection, const TPoemSource& source, TPoemRows& rows,
@@ -148,7 +156,11 @@ void ReadSourceRows(TDbConnection& connection, const TPoemSource& source, TPoemR
     // A thread of its own pays where the index would take a noticeable time after the rows.
     constexpr int64_t kPreworkFromRows = 20000;
     if (expectedRows >= kPreworkFromRows && !rows.Prework && rows.Poems.empty()) {
-        rows.Prework = std::make_unique<TIndexPrework>();
+        try {
+            rows.Prework = std::make_unique<TIndexPrework>();
+        } catch (...) {
+            // No thread or no memory for one: the load goes on without it.
+        }
     }
     TDbQuery query(connection);
     query.SetSql(RowsQuery(source));

@@ -24,9 +24,9 @@ struct TPoemRows {
     // worked out by the time the rows end.
     std::unique_ptr<TIndexPrework> Prework;
 
-    // Ends the prework: parts for exactly the sentences of Poems, or false (then the index is
-    // built from the poems alone).
-    bool FinishPrework(TIndexParts& parts);
+    // Ends the prework: parts for exactly the sentences of Poems, or null (none was started,
+    // or it failed: the index is then built from the poems alone). Never throws.
+    std::unique_ptr<TIndexParts> FinishPrework();
 };
 
 // Called after every row, stored or dropped, with the number of poems stored so far.
