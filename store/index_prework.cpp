@@ -37,19 +37,17 @@ void TIndexPrework::HandOver(const TPoemArray& poems) {
     TBlock block;
     try {
         block.First = FHanded;
-        block.Count = end - FHanded;
         size_t bytes = 0;
         for (uint32_t id = FHanded; id < end; ++id) {
             bytes += 1 + poems.SentenceText(id).size();
         }
-        block.Bytes.reserve(bytes);
+        block.Sentences.reserve(bytes);
         for (uint32_t id = FHanded; id < end; ++id) {
-            const std::string_view text = poems.SentenceText(id);
-            block.Bytes.push_back(static_cast<char>(text.size())); // at most 255 bytes
-            block.Bytes.append(text);
+            block.Sentences.push_back(poems.SentenceText(id));
         }
     } catch (...) {
-        // Out of memory for the copy: the index is then built the usual way, the load goes on.
+        // No memory for the copy (or a sentence too long for the list): the index is then
+        // built the usual way, the load goes on.
         std::lock_guard lock(FMutex);
         FFailed = true;
         FBlocks.clear();
@@ -110,13 +108,10 @@ void TIndexPrework::Run() {
 }
 
 void TIndexPrework::Work(const TBlock& block) {
-    const char* at = block.Bytes.data();
-    for (uint32_t id = block.First; id < block.First + block.Count; ++id) {
-        const auto size = static_cast<unsigned char>(*at);
-        const std::string_view text(at + 1, size);
-        at += 1 + size;
+    uint32_t id = block.First;
+    for (std::string_view text : block.Sentences) {
         FParts.KeyHashes.push_back(static_cast<uint32_t>(HashSentenceKey(text) >> 32));
-        FParts.Counts.Add(text, id);
+        FParts.Counts.Add(text, id++);
     }
-    FParts.Sentences = block.First + block.Count;
+    FParts.Sentences = id;
 }

@@ -8,12 +8,12 @@
 #include "store/pod_buffer.h"
 #include "store/poem_array.h"
 #include "store/posting_counts.h"
+#include "store/sentence_list.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <string>
 #include <thread>
 
 // What the thread worked out for sentences 0..Sentences-1.
@@ -41,11 +41,10 @@ class TIndexPrework {
     bool Finish(const TPoemArray& poems, TIndexParts& parts);
 
   private:
-    // Sentences of ascending numbers from First on: a length byte, then the bytes, each.
+    // Copies of the sentences numbered from First on.
     struct TBlock {
         uint32_t First = 0;
-        uint32_t Count = 0;
-        std::string Bytes;
+        TSentenceList Sentences;
     };
 
     void HandOver(const TPoemArray& poems);

@@ -48,7 +48,7 @@ TColumnMap MapColumns(const TDbQuery& query) {
 
 // A fame value as the table holds it; anything that is not a whole number reads as unknown (0).
 int32_t ParseFame(std::string_view text) {
-    const std::string trimmed = TrimBytes(text);
+    const std::string_view trimmed = TrimSpaceAndControl(text);
     const char* first = trimmed.data();
     const char* last = first + trimmed.size();
     if (first != last && *first == '+') {
@@ -76,7 +76,6 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
     std::string_view content;
     std::string contentByName; // only without a CONTENT column, for the layer's own error
     std::string generatedTitle;
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     while (!query.Eof()) {
         if (!mapped) {
             map = MapColumns(query);
@@ -104,7 +103,7 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
                 author = query.FieldTextRef(column);
                 break;
             case TColumnMap::TRole::Dynasty:
-                dynasty = TrimIf(query.FieldTextRef(column), isBlank);
+                dynasty = TrimSpaceAndControl(query.FieldTextRef(column));
                 break;
             case TColumnMap::TRole::Fame:
                 fame = ParseFame(query.FieldTextRef(column));

@@ -219,5 +219,5 @@ std::string AnsiToUtf8(std::string_view ansi) {
 }
 
 std::string TrimBytes(std::string_view text) {
-    return std::string(TrimIf(text, [](char c) { return static_cast<unsigned char>(c) <= 32; }));
+    return std::string(TrimSpaceAndControl(text));
 }

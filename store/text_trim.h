@@ -23,3 +23,13 @@ constexpr bool IsWhiteSpace(char c) {
 constexpr std::string_view TrimWhiteSpace(std::string_view text) {
     return TrimIf(text, IsWhiteSpace);
 }
+
+// Every byte up to 32: the control characters and the space, as text read from a database is
+// trimmed.
+constexpr bool IsSpaceOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+constexpr std::string_view TrimSpaceAndControl(std::string_view text) {
+    return TrimIf(text, IsSpaceOrControl);
+}
