@@ -9,8 +9,8 @@
 #include "config/paths.h"
 #include "config/settings.h"
 #include "store/db/db_connection.h"
+#include "store/db/poem_sources.h"
 #include "store/poem_rows.h"
-#include "store/poem_sources.h"
 #include "store/text_cp936.h"
 
 #include <QLabel>
@@ -31,14 +31,14 @@ bool FileExists(const std::string& pathUtf8) {
         std::filesystem::path(std::u8string(pathUtf8.begin(), pathUtf8.end())), ec);
 }
 
-void RemoveLoadDisplay(TfrmMain& w) {
-    if (w.FProgressBar == nullptr && w.FProgressLabel == nullptr) {
+void RemoveLoadDisplay(QProgressBar*& bar, QLabel*& label) {
+    if (bar == nullptr && label == nullptr) {
         return;
     }
-    delete w.FProgressLabel;
-    w.FProgressLabel = nullptr;
-    delete w.FProgressBar;
-    w.FProgressBar = nullptr;
+    delete label;
+    label = nullptr;
+    delete bar;
+    bar = nullptr;
     ProcessPendingMessages();
 }
 
@@ -83,7 +83,7 @@ void TfrmMain::LoadPoems() {
                 // (out of memory, a fault of ours) goes on to the caller as it is.
             }
             if (!opened) {
-                RemoveLoadDisplay(*this);
+                RemoveLoadDisplay(FProgressBar, FProgressLabel);
                 ShowMessageBox(Ansi("远程数据库连接不成功，请检查网络后再试。"), Ansi("连接失败"),
                                TMsgIcon::Error);
                 return;
@@ -138,7 +138,7 @@ void TfrmMain::LoadPoems() {
             failure = std::current_exception();
         }
     }
-    RemoveLoadDisplay(*this);
+    RemoveLoadDisplay(FProgressBar, FProgressLabel);
     if (failure) {
         std::rethrow_exception(failure);
     }

@@ -34,7 +34,8 @@ QFrame* MakeBorderPanel(QWidget* parent, int top) {
 } // namespace
 
 // The window as its form definition declares it.
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window) {
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window), FGame(FPoemStore, ClockSeededIndex, SteadyClockMs) {
     setWindowTitle(AnsiToQString(Ansi(kAppTitleUtf8)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -84,14 +85,8 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FKeyword.clear();
     FTheme.clear();
     FKeywordMode = true;
-    FUserScore = 0;
-    FComputerScore = 0;
-    FRound = 0;
-    FPlaying = false;
     FOptions = OptionsFromValues(ReadSettings().Options);
-    FGameOptions = FOptions;
-
-    FUsedSentences = std::make_unique<TUsedSentences>();
+    FGame.Reset(FOptions);
 
     FBackground = std::make_unique<QImage>();
     if (!FBackground->load(QString::fromStdString(ProgramDir() + "bg_poetry.bmp"))) {
@@ -122,7 +117,7 @@ void TfrmMain::FormDestroy(QObject* /*Sender*/) {
     FDestroyed = true;
     FPoemStore.Clear();
     FBackground.reset();
-    FUsedSentences.reset();
+    FGame.Reset(FOptions);
 }
 
 void TfrmMain::FormKeyDown(QObject* /*Sender*/, quint16& Key, Qt::KeyboardModifiers /*Shift*/) {

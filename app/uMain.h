@@ -1,32 +1,29 @@
-// The main window: owns the poem store, the game state and every control of the screen.
-// Each method is defined in the folder of the area that owns it (see the layout in README).
+// The main window: shows one game (game/feihualing_game.h) on the screen it builds, owns
+// the poem store the game plays on, and keeps what the setup dialogs chose for the next game.
+// The methods of each area are defined in app/ files named for what they show.
 #pragma once
 
-#include "game/game_options.h"
-#include "game/hint.h"
-#include "game/used_sentences.h"
-#include "store/poem_index.h"
+#include "app/game_setup.h"
+#include "app/screen_controls.h"
+#include "game/feihualing_game.h"
 #include "store/poem_array.h"
+#include "store/poem_index.h"
 #include "store/poem_store.h"
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QScrollArea;
 class TTurnTimer;
+struct TTurnResult;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
-class TfrmMain : public QWidget {
+class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     Q_OBJECT
 
   public:
@@ -43,6 +40,26 @@ class TfrmMain : public QWidget {
     // Set when start-up asked the application to end (a setup dialog was cancelled).
     bool TerminateRequested() const { return FTerminateRequested; }
 
+    // What the window shows and plays, for tests and helpers that read it.
+    const TScreenControls& Screen() const { return *this; }
+    const TFeihualingGame& Game() const { return FGame; }
+    // The poem store the game plays on; it changes only by Assign and Clear.
+    TPoemStore& Store() { return FPoemStore; }
+    const TPoemStore& Store() const { return FPoemStore; }
+    // The choices for the next game (the dialogs write them; StartGame takes them).
+    TGameSetup& Setup() { return *this; }
+    const TGameSetup& Setup() const { return *this; }
+    QImage* Background() const { return FBackground.get(); }
+    void SetBackground(std::unique_ptr<QImage> image) { FBackground = std::move(image); }
+    bool PoemPanelVisible() const { return FPoemPanelVisible; }
+    // True while a load runs; user input to the window is held off meanwhile.
+    bool Loading() const { return FLoading; }
+    // The countdown's timer; made when a game first times its turns.
+    TTurnTimer* TurnTimer() const { return FTurnTimer; }
+    // The computer's random choice and the countdown's clock (milliseconds) from now on.
+    void UseRandom(TRandomIndex random) { FGame.UseRandom(std::move(random)); }
+    void UseClock(TTurnCountdown::TClock clock) { FGame.UseClock(std::move(clock)); }
+
     // Main screen (app/screen.cpp).
     void BuildScreen();
     void BuildTitleArea();
@@ -56,7 +73,7 @@ class TfrmMain : public QWidget {
     void BuildHelpControls();
     void ThemeButtonClick(QObject* Sender);
 
-    // Poem panel (poempanel/).
+    // Poem panel (app/poem_panel.cpp).
     void BuildPoemPanel();
     void ShowPoem(const std::string& Content, const std::string& Title, const std::string& Author,
                   const std::string& Dynasty);
@@ -69,7 +86,7 @@ class TfrmMain : public QWidget {
     // Loading (app/load_poems.cpp; the rows are read by store/poem_rows).
     void LoadPoems();
 
-    // Rules and turns (game/).
+    // Rules and turns: the model plays, these show it (app/turn_view.cpp, app/game_start.cpp).
     bool ContainsKeyword(const std::string& Sentence) const;
     bool MatchesTheme(const std::string& Sentence) const;
     bool IsSentenceUsed(const std::string& Sentence) const;
@@ -83,12 +100,12 @@ class TfrmMain : public QWidget {
                          const std::string& Reference);
     void StartGame();
     void GiveUp();
-    // The hint button: the next hint step on the message line (game/hint_methods.cpp).
+    // The hint button: the next hint step on the message line.
     void ShowHint();
     void RestartGame();
     void SwitchSource();
 
-    // Setup dialogs (dialogs/).
+    // Setup dialogs (app/*_dialog.cpp).
     bool ChooseSource();
     bool ChooseMode();
     void AskKeyword();
@@ -96,103 +113,46 @@ class TfrmMain : public QWidget {
     // The options dialog (F2, the "选项" caption); true when confirmed. Saves the options.
     bool EditOptions();
 
-    // The poem store: poems, count and index change together, through FPoemStore only
-    // (Assign, Clear). The other three read it under the names the rules use.
-    TPoemStore FPoemStore;
-    const TPoemArray& FPoems = FPoemStore.Poems();
-    const int32_t& FPoemCount = FPoemStore.Count();
-    const TPoemIndex& FPoemIndex = FPoemStore.Index();
-
-    // Game state.
-    uint8_t FSourceIndex = 0;
-    bool FVersusComputer = false;
-    std::string FKeyword;
-    std::string FTheme;
-    bool FKeywordMode = false;
-    int32_t FUserScore = 0;
-    int32_t FComputerScore = 0;
-    int32_t FRound = 0;
-    bool FPlaying = false;
-    std::unique_ptr<TUsedSentences> FUsedSentences;
-    std::unique_ptr<QImage> FBackground;
-    bool FPoemPanelVisible = false;
-
-    // Options beyond the described game (all at their defaults until the user changes them),
-    // as chosen in the options dialog and saved; the next game starts with them.
-    TGameOptions FOptions;
-    // The options in force: FOptions as it was when the game started. Read through
-    // OptionsInForce (game/window_helpers.h); written by FormCreate and StartGame only.
-    TGameOptions FGameOptions;
-    // The hints of the running game.
-    THint FHint;
-    // The countdown of the player's turn; made, owned by the window, when turns are timed.
-    TTurnTimer* FTurnTimer = nullptr;
-
-    // True while a load runs; user input to the window is held off meanwhile.
-    bool FLoading = false;
-
-    // Declared with the window.
-    QFrame* pnlTopBorder = nullptr;
-    QFrame* pnlBottomBorder = nullptr;
-
-    // Main screen controls.
-    QFrame* FTitlePanel = nullptr;
-    QLabel* FTitleLabel = nullptr;
-    QLabel* FSubtitleLabel = nullptr;
-    QFrame* FStatusPanel = nullptr;
-    QLabel* FModeLabel = nullptr;
-    QLabel* FScoreLabel = nullptr;
-    QLabel* FMessageLabel = nullptr;
-    QLabel* FRuleLabel = nullptr;
-    QLabel* FRoundLabel = nullptr;
-    QFrame* FHistoryPanel = nullptr;
-    QLabel* FHistoryTitleLabel = nullptr;
-    QPlainTextEdit* FHistoryMemo = nullptr;
-    QFrame* FInputPanel = nullptr;
-    QLabel* FPromptLabel = nullptr;
-    QLineEdit* FInputEdit = nullptr;
-    QFrame* FSubmitButton = nullptr;
-    QLabel* FSubmitLabel = nullptr;
-    QFrame* FGiveUpButton = nullptr;
-    QLabel* FGiveUpLabel = nullptr;
-    QFrame* FCommandBar = nullptr;
-    QFrame* FKeywordButton = nullptr;
-    QLabel* FKeywordButtonLabel = nullptr;
-    QFrame* FThemeButton = nullptr;
-    QLabel* FThemeButtonLabel = nullptr;
-    QFrame* FRestartButton = nullptr;
-    QLabel* FRestartButtonLabel = nullptr;
-    QFrame* FSwitchSourceButton = nullptr;
-    QLabel* FSwitchSourceButtonLabel = nullptr;
-    QFrame* FHintButton = nullptr;
-    QLabel* FHintButtonLabel = nullptr;
-    QLabel* FOptionsLabel = nullptr; // "选项", below the command bar
-
-    // Poem panel controls.
-    QFrame* FPoemDivider = nullptr;
-    QFrame* FPoemPanel = nullptr;
-    QLabel* FPoemTitleLabel = nullptr;
-    QLabel* FPoemAuthorLabel = nullptr;
-    QLabel* FPoemRule = nullptr;
-    QScrollArea* FPoemScrollBox = nullptr;
-    QLabel* FPoemTextLabel = nullptr;
-    QFrame* FPoemToggle = nullptr;
-    QLabel* FPoemToggleLabel = nullptr;
-
-    // Exist only while a remote load runs.
-    QProgressBar* FProgressBar = nullptr;
-    QLabel* FProgressLabel = nullptr;
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The turn's texts and controls (app/turn_view.cpp).
+    void ShowTurnResult(const TTurnResult& result);
+    void ShowGameEnd(const TTurnResult& result, const std::string& before);
+    void EndGame(const std::string& message);
+    std::string GameOverText(std::string message) const;
+    void FocusInput();
+    // The countdown on the round line (app/turn_countdown_view.cpp).
+    void StartTurnTimer();
+    void StopTurnTimer();
+    void TurnTick();
+    void ShowSecondsLeft();
+    void RemoveCountdownSuffix();
+
     void WatchKeysOf(QObject* object);
     void RunAfterKey(std::function<void()> command);
 
     bool FTerminateRequested = false;
     bool FKeyCommandPending = false;
     bool FDestroyed = false;
+
+    // The poem store: poems, count and index change together, through FPoemStore only
+    // (Assign, Clear). The other three read it under the names the rules use.
+    TPoemStore FPoemStore;
+    const TPoemArray& FPoems = FPoemStore.Poems();
+    const int32_t& FPoemCount = FPoemStore.Count();
+    const TPoemIndex& FPoemIndex = FPoemStore.Index();
+    // The game shown; it reads FPoemStore.
+    TFeihualingGame FGame;
+
+    std::unique_ptr<QImage> FBackground;
+    bool FPoemPanelVisible = false;
+    bool FLoading = false;
+    // The countdown of the player's turn; made, owned by the window, when turns are timed.
+    TTurnTimer* FTurnTimer = nullptr;
+    QString FCountdownSuffix; // what was put after the round text, to take it off again
+    int64_t FLastTick = 0;    // when time was last seen running with no dialog open
 };

@@ -29,15 +29,14 @@ void LoadShipped(TBenchStore& store) {
     std::string boxes;
     SetMessageBoxSink([&](const TMessageBoxCall& call) { boxes += AnsiToUtf8(call.Text) + " "; });
     TfrmMain window;
-    window.FSourceIndex = 0;
+    window.Setup().FSourceIndex = 0;
     window.LoadPoems();
     SetMessageBoxSink({});
-    if (window.FPoemCount == 0) {
+    if (window.Store().Count() == 0) {
         store.Error = "no poems from db21.mdb: " + boxes;
         return;
     }
-    store.Poems = window.FPoems;
-    store.Count = window.FPoemCount;
+    store.Store.Assign(TPoemArray(window.Store().Poems()), window.Store().HasFame());
 }
 
 // The TB100 rows of a database on the benchmark server, read by the store's row reader as
@@ -54,8 +53,7 @@ void LoadRows(TBenchStore& store, const char* connVar) {
     TPoemRows rows;
     ReadSourceRows(connection, kPoemSources[4], rows);
     connection.Close();
-    store.Poems = std::move(rows.Poems);
-    store.Count = static_cast<int>(store.Poems.size());
+    store.Store.Assign(std::move(rows.Poems), rows.HasFame);
 }
 
 } // namespace
@@ -83,9 +81,6 @@ TBenchStore& BenchStore(TStoreKind kind) {
         }
     } catch (const std::exception& e) {
         store.Error = e.what();
-    }
-    if (store.Error.empty()) {
-        store.Index.Build(store.Poems, store.Count);
     }
     return store;
 }

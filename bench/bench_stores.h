@@ -2,16 +2,19 @@
 // as a load leaves it.
 #pragma once
 
-#include "store/poem_index.h"
 #include "store/poem_array.h"
+#include "store/poem_index.h"
+#include "store/poem_store.h"
 
 #include <string>
 
 struct TBenchStore {
     std::string Name; // as the report shows it (UTF-8)
-    TPoemArray Poems;
-    int Count = 0;
-    TPoemIndex Index;
+    // The store the game plays on; the other three read it.
+    TPoemStore Store;
+    const TPoemArray& Poems = Store.Poems();
+    const int32_t& Count = Store.Count();
+    const TPoemIndex& Index = Store.Index();
     std::string Error; // why the store could not be made; empty when it is there
 };
 

@@ -13,9 +13,9 @@
 #include "config/settings.h"
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
+#include "store/db/poem_sources.h"
 #include "store/index_prework.h"
 #include "store/poem_rows.h"
-#include "store/poem_sources.h"
 #include "store/text_cp936.h"
 
 #include <QScopeGuard>
@@ -116,16 +116,16 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const TRemoteSource*
     if (holdBig != nullptr) {
         setenv(kEnvRemoteConnectionString, holdBig->ConnectionString.c_str(), 1);
         big = std::make_unique<TfrmMain>();
-        big->FSourceIndex = 4;
+        big->Setup().FSourceIndex = 4;
         try {
             big->LoadPoems();
         } catch (const std::exception& e) {
             return Skip(state, std::string("holding 其他诗词 failed: ") + e.what());
         }
-        if (big->FPoemCount == 0) {
+        if (big->Store().Count() == 0) {
             return Skip(state, "holding 其他诗词 failed: " + boxes);
         }
-        state.counters["held_poems"] = big->FPoemCount;
+        state.counters["held_poems"] = big->Store().Count();
     }
     if (remote != nullptr) {
         setenv(kEnvRemoteConnectionString, remote->ConnectionString.c_str(), 1);
@@ -135,7 +135,7 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const TRemoteSource*
     TTimings cpu;
     TTimings refTimes;
     TTimings refCpu;
-    window.FSourceIndex = source;
+    window.Setup().FSourceIndex = source;
     std::string error;
     for (auto _ : state) {
         if (remote != nullptr && remote->Reference) {
@@ -159,22 +159,22 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const TRemoteSource*
         cpu.Add(CpuSecondsWithChildren() - cpuStart);
         state.SetIterationTime(seconds);
         times.Add(seconds);
-        if (!error.empty() || window.FPoemCount == 0) {
+        if (!error.empty() || window.Store().Count() == 0) {
             break;
         }
     }
-    if (!error.empty() || window.FPoemCount == 0) {
+    if (!error.empty() || window.Store().Count() == 0) {
         state.SkipWithError(("load failed: " + error + boxes).c_str());
         return;
     }
     ReportTimes(state, times, &cpu);
-    state.counters["poems"] = window.FPoemCount;
+    state.counters["poems"] = window.Store().Count();
     if (!refTimes.Empty()) {
         state.counters["ref_ms"] = refTimes.Median() * 1e3;
         state.counters["ref_min_ms"] = refTimes.Min() * 1e3;
         state.counters["ref_cpu_ms"] = refCpu.Median() * 1e3;
     }
-    state.counters["sentences"] = window.FPoemIndex.SentenceCount();
+    state.counters["sentences"] = window.Store().Index().SentenceCount();
 }
 
 // Where the load's time goes: the rows read into records by the store's row reader (no

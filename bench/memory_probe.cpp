@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     SetMessageBoxSink([](const TMessageBoxCall&) {});
     auto window = std::make_unique<TfrmMain>();
-    window->FSourceIndex = 4;
+    window->Setup().FSourceIndex = 4;
     const uint64_t hwmBefore = StatusBytes("VmHWM");
     const uint64_t rssBefore = StatusBytes("VmRSS");
     TStopwatch clock;
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     }
     const double seconds = clock.Seconds();
     uint64_t text = 0;
-    for (const auto& p : window->FPoems) {
+    for (const auto& p : window->Store().Poems()) {
         text += p.Title.size() + p.Author.size() + p.Dynasty.size() + p.Content.size();
     }
     std::printf("{\"from\": \"%s\", \"poems\": %d, \"sentences\": %u, \"text_bytes\": %llu, "
@@ -76,14 +76,14 @@ int main(int argc, char** argv) {
                 "\"rss_before\": %llu, \"hwm_after\": %llu, \"rss_after\": %llu, "
                 "\"load_seconds\": %.3f, \"store_text\": %zu, \"store_tables\": %zu, "
                 "\"index_keys\": %zu, \"index_postings\": %zu}\n",
-                from.c_str(), window->FPoemCount, window->FPoemIndex.SentenceCount(),
+                from.c_str(), window->Store().Count(), window->Store().Index().SentenceCount(),
                 static_cast<unsigned long long>(text), static_cast<unsigned long long>(hwmBefore),
                 static_cast<unsigned long long>(rssBefore),
                 static_cast<unsigned long long>(StatusBytes("VmHWM")),
                 static_cast<unsigned long long>(StatusBytes("VmRSS")), seconds,
-                window->FPoems.TextBytes(), window->FPoems.TableBytes(),
-                window->FPoemIndex.KeyTableBytes(), window->FPoemIndex.PostingBytes());
+                window->Store().Poems().TextBytes(), window->Store().Poems().TableBytes(),
+                window->Store().Index().KeyTableBytes(), window->Store().Index().PostingBytes());
     std::fflush(stdout);
     // The window and the store go with the process.
-    std::_Exit(window->FPoemCount > 0 ? 0 : 1);
+    std::_Exit(window->Store().Count() > 0 ? 0 : 1);
 }

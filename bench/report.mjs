@@ -69,9 +69,9 @@ for (const store of stores) {
       row(
         'Turn',
         kase,
-        `**${num(g)} µs** (validation ${num(b.val_us)}, look-ups ${num(b.look_us)}, reply ${num(b.reply_us)})`,
+        `**${num(g)} µs** (validation ${num(b.val_us)})`,
         `${num(ref)} µs (${num(b.val_ref_us)}, ${num(b.look_ref_us)}, ${num(b.reply_ref_us)})`,
-        `${times(ratio(ref, g))} (${times(ratio(b.val_ref_us, b.val_us))}, ${times(ratio(b.look_ref_us, b.look_us))}, ${times(ratio(b.reply_ref_us, b.reply_us))})`,
+        `${times(ratio(ref, g))} (validation ${times(ratio(b.val_ref_us, b.val_us))})`,
         t.text,
         t.met
       );

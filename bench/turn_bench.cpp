@@ -1,12 +1,13 @@
 // The cost of one turn against the computer, by store, rule and how far the game is: the
-// user's sentence validated (rule, repetition, store), its five look-ups, the computer's
-// reply. The game's code and the reference scans (bench/reference_scans.h) play the same
-// turn on the same game state; both must agree, or the benchmark fails.
+// game's Submit (the user's sentence validated, its poem credited, the computer's reply),
+// and the same turn by the reference scans (bench/reference_scans.h) in parts on the same
+// game state; both must agree, or the benchmark fails.
 #include "bench/turn_bench.h"
 #include "bench/bench_stores.h"
 #include "bench/reference_scans.h"
 #include "bench/timings.h"
 #include "game/answer_check.h"
+#include "game/feihualing_game.h"
 #include "game/random_index.h"
 #include "game/reply_pool.h"
 #include "game/used_sentences.h"
@@ -55,42 +56,36 @@ struct TTurnAnswers {
 
 struct TTurnTimes {
     double Validation = 0, Lookups = 0, Reply = 0;
-    double Total() const { return Validation + Lookups + Reply; }
+    double Turn = 0; // the game's turn as one call; the parts above are the reference's
+    double Total() const { return Turn > 0 ? Turn : Validation + Lookups + Reply; }
 };
 
-// The game's way, as SubmitAnswer and PickComputerSentence do it.
-TTurnAnswers GameTurn(const TBenchStore& s, const TRule& rule, TUsedSentences& used,
-                      const std::string& sentence, TTurnTimes& t) {
+// The game's way: the model's Submit, timed whole (the line's simplified form, validation,
+// the poem credited, the computer's reply). Validation is timed apart on the same state,
+// before the turn, to show its share.
+TTurnAnswers GameTurn(TFeihualingGame& game, const std::string& sentence, TTurnTimes& t) {
     TTurnAnswers a;
     TStopwatch v;
-    a.Verdict = CheckAnswerRules(sentence, rule, &used, s.Poems, s.Count, &s.Index);
-    benchmark::DoNotOptimize(a.Verdict);
+    benchmark::DoNotOptimize(game.Check(sentence));
     t.Validation = v.Seconds();
-    if (a.Verdict != TAnswerVerdict::Accepted) {
+    TStopwatch whole;
+    const TTurnResult result = game.Submit(sentence);
+    benchmark::ClobberMemory();
+    t.Turn = whole.Seconds();
+    a.Verdict = result.Verdict;
+    if (!result.Accepted()) {
         return a;
     }
-    TStopwatch l;
-    a.Reference = PoemReference(sentence, s.Poems, s.Count, &s.Index);
-    a.Content = FindPoemContent(sentence, s.Poems, s.Count, &s.Index);
-    a.Title = FindPoemTitle(sentence, s.Poems, s.Count, &s.Index);
-    a.Author = FindPoemAuthor(sentence, s.Poems, s.Count, &s.Index);
-    a.Dynasty = FindPoemDynasty(sentence, s.Poems, s.Count, &s.Index);
-    benchmark::ClobberMemory();
-    t.Lookups = l.Seconds();
-    TStopwatch r;
-    used.Add(sentence);
-    TReplyPool& pool = used.ReplyPool();
-    const auto id = pool.Pick(s.Index, rule, used, GameRandomIndex());
-    if (id) {
-        a.Replied = true;
-        a.Reply = s.Index.SentenceText(*id);
-        const TStoredPoem poem = s.Poems[static_cast<size_t>(s.Index.PoemOf(*id))];
-        benchmark::DoNotOptimize(poem.Title.data());
-        benchmark::DoNotOptimize(poem.Author.data());
-        used.Add(a.Reply);
+    a.Reference = result.Said.Reference;
+    a.Content = result.Said.Content;
+    a.Title = result.Said.Title;
+    a.Author = result.Said.Author;
+    a.Dynasty = result.Said.Dynasty;
+    a.Replied = !result.Replies.empty();
+    if (a.Replied) {
+        a.Reply = result.Replies.front().Sentence;
     }
-    t.Reply = r.Seconds();
-    a.Candidates = pool.Remaining();
+    a.Candidates = game.Used().ReplyPool().Remaining();
     return a;
 }
 
@@ -116,7 +111,7 @@ TTurnAnswers ReferenceTurn(const TBenchStore& s, const TRule& rule, TReferenceUs
     TStopwatch r;
     used.Add(sentence);
     const TScanReply reply =
-        ScanPickComputerSentence(rule, used, s.Poems, s.Count, GameRandomIndex());
+        ScanPickComputerSentence(rule, used, s.Poems, s.Count, ClockSeededIndex);
     t.Reply = r.Seconds();
     a.Replied = reply.Found;
     a.Reply = reply.Sentence;
@@ -156,20 +151,18 @@ const std::vector<uint32_t>& UserChoices(const TBenchStore& s, size_t ruleIndex)
 class TGame {
   public:
     TGame(const TBenchStore& s, size_t ruleIndex)
-        : FStore(s), FRule(MakeRule(kRules[ruleIndex])), FChoices(UserChoices(s, ruleIndex)) {}
+        : FStore(s), FRule(MakeRule(kRules[ruleIndex])), FChoices(UserChoices(s, ruleIndex)),
+          FGame(s.Store, SeededIndex(20240611u + ruleIndex), SteadyClockMs) {}
 
-    // A new game, as StartGame leaves it.
-    void Start() {
-        FUsed.Clear();
-        FUsed.ReplyPool().Prepare(FStore.Index, FRule, FUsed);
-    }
+    // A new game against the computer, with the options at their defaults.
+    void Start() { FGame.Start(FRule, true, TGameOptions{}); }
 
     // The next fitting sentence nobody has said, or empty when none is left.
     std::string NextUserSentence() {
         for (size_t n = 0; n < FChoices.size(); ++n) {
             const std::string t(FStore.Index.SentenceText(FChoices[FNext]));
             FNext = (FNext + 1) % FChoices.size();
-            if (!FUsed.Contains(t)) {
+            if (!FGame.Used().Contains(t)) {
                 return t;
             }
         }
@@ -183,20 +176,22 @@ class TGame {
             return false;
         }
         TTurnTimes ignored;
-        return GameTurn(FStore, FRule, FUsed, s, ignored).Replied;
+        return GameTurn(FGame, s, ignored).Replied;
     }
 
-    size_t Said() const { return FUsed.Count(); }
+    size_t Said() const { return FGame.Used().Count(); }
     size_t Fitting() const { return FChoices.size(); }
-    TUsedSentences& Used() { return FUsed; }
+    const TUsedSentences& Used() const { return FGame.Used(); }
     const TRule& Rule() const { return FRule; }
+    bool Playing() const { return FGame.Playing(); }
+    TFeihualingGame& Game() { return FGame; }
 
   private:
     const TBenchStore& FStore;
     TRule FRule;
     const std::vector<uint32_t>& FChoices;
     size_t FNext = 0;
-    TUsedSentences FUsed;
+    TFeihualingGame FGame;
 };
 
 void TurnBenchmark(benchmark::State& state, TStoreKind kind, size_t ruleIndex, bool late,
@@ -219,7 +214,7 @@ void TurnBenchmark(benchmark::State& state, TStoreKind kind, size_t ruleIndex, b
         warmTurns = std::min<size_t>(100, spare / 2);
     }
 
-    TTimings validation, lookups, reply, total;
+    TTimings validation, total;
     TTimings refValidation, refLookups, refReply, refTotal;
     double saidSum = 0;
     int turnInGame = turnsPerGame;
@@ -230,12 +225,15 @@ void TurnBenchmark(benchmark::State& state, TStoreKind kind, size_t ruleIndex, b
             state.SetIterationTime(0);
             continue;
         }
-        if (turnInGame >= turnsPerGame) {
+        if (turnInGame >= turnsPerGame || !game.Playing()) {
             game.Start();
             for (size_t k = 0; k < warmTurns; ++k) {
                 if (!game.PlayUntimed()) {
                     break;
                 }
+            }
+            if (!game.Playing()) {
+                game.Start(); // the computer ran out while warming up: play from the start
             }
             turnInGame = 0;
         }
@@ -251,7 +249,7 @@ void TurnBenchmark(benchmark::State& state, TStoreKind kind, size_t ruleIndex, b
         TTurnTimes rt;
         const TTurnAnswers ra = ReferenceTurn(s, game.Rule(), refUsed, sentence, rt);
         TTurnTimes gt;
-        const TTurnAnswers ga = GameTurn(s, game.Rule(), game.Used(), sentence, gt);
+        const TTurnAnswers ga = GameTurn(game.Game(), sentence, gt);
         const std::string why = Mismatch(ga, ra);
         if (!why.empty()) {
             state.SkipWithError(("reference and game disagree: " + why).c_str());
@@ -260,8 +258,6 @@ void TurnBenchmark(benchmark::State& state, TStoreKind kind, size_t ruleIndex, b
         }
         state.SetIterationTime(gt.Total());
         validation.Add(gt.Validation);
-        lookups.Add(gt.Lookups);
-        reply.Add(gt.Reply);
         total.Add(gt.Total());
         refValidation.Add(rt.Validation);
         refLookups.Add(rt.Lookups);
@@ -279,9 +275,7 @@ void TurnBenchmark(benchmark::State& state, TStoreKind kind, size_t ruleIndex, b
     auto& c = state.counters;
     c["val_us"] = validation.Median() * us;
     c["val_ref_us"] = refValidation.Median() * us;
-    c["look_us"] = lookups.Median() * us;
     c["look_ref_us"] = refLookups.Median() * us;
-    c["reply_us"] = reply.Median() * us;
     c["reply_ref_us"] = refReply.Median() * us;
     c["turn_us"] = total.Median() * us;
     c["turn_ref_us"] = refTotal.Median() * us;

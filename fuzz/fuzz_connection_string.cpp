@@ -5,8 +5,8 @@
 // gives back its path and password.
 #include "store/db/connection_string.h"
 #include "store/db/db_error.h"
+#include "store/db/poem_sources.h"
 #include "store/db/provider_select.h"
-#include "store/poem_sources.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "jet/jet_header.h"
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
+#include "store/db/poem_sources.h"
 #include "store/poem_rows.h"
-#include "store/poem_sources.h"
 #include "store/poem_store.h"
 
 #include <QString>

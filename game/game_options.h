@@ -2,7 +2,10 @@
 // settings file. At their defaults the game behaves exactly as without them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // How much of the source the computer knows when it picks its reply.
 enum class TComputerLevel : uint8_t {
@@ -16,4 +19,18 @@ struct TGameOptions {
     bool HighlightKeyword = true;     // 突出关键字
     bool TraditionalInput = true;     // 繁体输入
     int32_t TurnTimeLimitSeconds = 0; // 限时: 0 (不限时), 15, 30 or 60
+    // 轮流对诗: the names of the players at the machine (code page 936); with fewer than two
+    // the game is the single player's.
+    std::array<std::string, 4> PlayerNames;
 };
+
+// The names given, in order, without the empty ones.
+inline std::vector<std::string> GivenPlayerNames(const TGameOptions& options) {
+    std::vector<std::string> names;
+    for (const std::string& name : options.PlayerNames) {
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}

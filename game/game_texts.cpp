@@ -96,3 +96,49 @@ std::string GivenAwayPrefix() {
 std::string HintsUsedText(int32_t hints) {
     return Utf8ToAnsi("（用了 ") + std::to_string(hints) + Utf8ToAnsi(" 次提示）");
 }
+
+std::string OfferText(const std::string& sentence) {
+    return Utf8ToAnsi("是不是：") + sentence + Utf8ToAnsi("？");
+}
+
+std::string TurnOfText(const std::string& name) {
+    return Utf8ToAnsi("轮到 ") + name + Utf8ToAnsi(" 了");
+}
+
+std::string PlayerScoresText(const std::vector<TPlayer>& players) {
+    std::string text;
+    for (const TPlayer& player : players) {
+        if (!text.empty()) {
+            text += "  ";
+        }
+        text += player.Name + ":" + std::to_string(player.Score);
+        if (player.Out) {
+            text += Utf8ToAnsi("(出局)");
+        }
+    }
+    return text;
+}
+
+std::string DropOutText(const std::string& name, TEndReason reason) {
+    switch (reason) {
+    case TEndReason::TimeUp:
+        return Utf8ToAnsi("时间到！") + name + Utf8ToAnsi(" 出局。");
+    case TEndReason::ComputerOut:
+        return name + Utf8ToAnsi(" 已无相关诗句，出局。");
+    case TEndReason::GaveUp:
+        break;
+    }
+    return name + Utf8ToAnsi(" 认输，出局。");
+}
+
+std::string WinnerText(const std::vector<TPlayer>& players, int winner) {
+    std::string text = winner >= 0
+                           ? players[static_cast<size_t>(winner)].Name + Utf8ToAnsi(" 获胜！")
+                           : Utf8ToAnsi("无人胜出。");
+    std::string scores;
+    for (const TPlayer& player : players) {
+        scores += (scores.empty() ? "" : Utf8ToAnsi("，")) + player.Name + " " +
+                  std::to_string(player.Score);
+    }
+    return text + Utf8ToAnsi("比分：") + scores;
+}

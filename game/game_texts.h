@@ -1,6 +1,8 @@
 // The texts that turns, starts and ends of games put on the screen (code page 936).
 #pragma once
 
+#include "game/player.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,3 +38,15 @@ std::string GivenAwayText();
 std::string GivenAwayPrefix();
 // Put after the message that ends a game in which hints were used.
 std::string HintsUsedText(int32_t hints);
+
+// After a refusal for a line not in the store: the stored sentence the player may have meant.
+std::string OfferText(const std::string& sentence); // 是不是：X？
+
+// Several players at one machine.
+std::string TurnOfText(const std::string& name); // 轮到 李明 了
+// Each player's score, the players who left marked.
+std::string PlayerScoresText(const std::vector<TPlayer>& players);
+// Put before the next message when a player leaves.
+std::string DropOutText(const std::string& name, TEndReason reason);
+// The end line: who won (or that nobody is left) and every score.
+std::string WinnerText(const std::vector<TPlayer>& players, int winner);

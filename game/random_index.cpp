@@ -1,19 +1,10 @@
 #include "game/random_index.h"
 
 #include <chrono>
+#include <memory>
 #include <random>
 
 namespace {
-
-TRandomIndex& Hook() {
-    static TRandomIndex hook;
-    return hook;
-}
-
-const TRandomIndex& Default() {
-    static const TRandomIndex source = ClockSeededIndex;
-    return source;
-}
 
 // One generator for the run, seeded from the clock at its first use: draws made close
 // together stay independent, as they would not with a fresh seed from the clock each time.
@@ -29,10 +20,9 @@ size_t ClockSeededIndex(size_t n) {
     return std::uniform_int_distribution<size_t>(0, n - 1)(Generator());
 }
 
-const TRandomIndex& GameRandomIndex() {
-    return Hook() ? Hook() : Default();
-}
-
-void SetGameRandomIndex(TRandomIndex hook) {
-    Hook() = std::move(hook);
+TRandomIndex SeededIndex(uint64_t seed) {
+    auto generator = std::make_shared<std::mt19937_64>(seed);
+    return [generator](size_t n) {
+        return std::uniform_int_distribution<size_t>(0, n - 1)(*generator);
+    };
 }

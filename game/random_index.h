@@ -1,8 +1,9 @@
-// The random source of the computer's choice. By default one generator, seeded once from the
-// high-resolution clock; tests install a hook to make the choice deterministic.
+// The random source of the computer's choice, passed to whoever draws: the game gets one
+// when it is made (tests give a seeded or fixed one).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 // Returns an index in [0, n) for n > 0.
@@ -11,7 +12,5 @@ using TRandomIndex = std::function<size_t(size_t n)>;
 // A uniform index in [0, n) from the run's generator, seeded from the clock at first use.
 size_t ClockSeededIndex(size_t n);
 
-// The source the game uses: the hook when one is set, ClockSeededIndex otherwise.
-const TRandomIndex& GameRandomIndex();
-// Pass {} to go back to the clock.
-void SetGameRandomIndex(TRandomIndex hook);
+// A uniform index in [0, n) from a generator of its own, seeded with seed.
+TRandomIndex SeededIndex(uint64_t seed);

@@ -56,15 +56,24 @@ bool ContainsKeyword(std::string_view sentence, std::string_view keyword) {
 
 const std::vector<TThemeRow>& ThemeTable() {
     static const std::vector<TThemeRow> table = [] {
-        const std::vector<std::pair<const char*, std::vector<const char*>>> utf8 = {
-            {"月亮", {"月", "明月", "圆月"}},     {"春天", {"春", "花", "草", "柳"}},
-            {"秋天", {"秋", "风", "霜", "雁"}},   {"边塞", {"边", "塞", "战", "城", "沙"}},
-            {"友情", {"友", "别", "送", "故人"}}, {"山水", {"山", "水", "江", "河", "云"}},
-            {"酒", {"酒", "醉", "饮", "杯"}},     {"爱情", {"爱", "情", "思", "心", "泪"}},
+        struct TRowUtf8 {
+            const char* Key;
+            std::vector<const char*> Words;
+            const char* Caption;
+        };
+        const std::vector<TRowUtf8> utf8 = {
+            {"月亮", {"月", "明月", "圆月"}, "月亮（月亮、思乡）"},
+            {"春天", {"春", "花", "草", "柳"}, "春天（春天、花草）"},
+            {"秋天", {"秋", "风", "霜", "雁"}, "秋天（秋天、悲凉）"},
+            {"边塞", {"边", "塞", "战", "城", "沙"}, "边塞（边塞、战争）"},
+            {"友情", {"友", "别", "送", "故人"}, "友情（友情、送别）"},
+            {"山水", {"山", "水", "江", "河", "云"}, "山水（山水、景色）"},
+            {"酒", {"酒", "醉", "饮", "杯"}, "酒（酒、饮酒）"},
+            {"爱情", {"爱", "情", "思", "心", "泪"}, "爱情（爱情、相思）"},
         };
         std::vector<TThemeRow> rows;
-        for (const auto& [key, words] : utf8) {
-            TThemeRow row{Utf8ToAnsi(key), {}};
+        for (const auto& [key, words, caption] : utf8) {
+            TThemeRow row{Utf8ToAnsi(key), {}, caption};
             for (const char* word : words) {
                 row.Words.push_back(Utf8ToAnsi(word));
             }

@@ -32,6 +32,8 @@ bool ContainsKeyword(std::string_view sentence, std::string_view keyword);
 struct TThemeRow {
     std::string Key;
     std::vector<std::string> Words;
+    // As the theme dialog lists it (its whole text is the theme), UTF-8.
+    const char* CaptionUtf8 = "";
 };
 
 // The eight rows, in the order in which they are tried.

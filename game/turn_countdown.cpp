@@ -3,6 +3,7 @@
 #include "store/text_cp936.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 TTurnCountdown::TTurnCountdown(TClock clock) : FClock(std::move(clock)) {}
@@ -51,6 +52,12 @@ int64_t TTurnCountdown::RemainingMs() const {
 
 int32_t TTurnCountdown::SecondsLeft() const {
     return static_cast<int32_t>((RemainingMs() + 999) / 1000);
+}
+
+int64_t SteadyClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string CountdownSuffix(int32_t secondsLeft) {

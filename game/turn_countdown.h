@@ -38,6 +38,9 @@ class TTurnCountdown {
     int64_t FLeftAtPause = 0;
 };
 
+// The steady clock of the machine, in milliseconds.
+int64_t SteadyClockMs();
+
 // The round line while a countdown runs: the round text, then " · 剩余 n 秒" (code page 936).
 std::string CountdownSuffix(int32_t secondsLeft);
 // The message of a turn that ran out of time, put before the text of giving up.

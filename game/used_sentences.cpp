@@ -38,6 +38,11 @@ void TUsedSentences::Clear() {
     FGeneration = gNextGeneration++;
 }
 
+const TReplyPool& TUsedSentences::ReplyPool() const {
+    static const TReplyPool kEmpty;
+    return FPool ? *FPool : kEmpty;
+}
+
 TReplyPool& TUsedSentences::ReplyPool() {
     if (!FPool) {
         FPool = std::make_unique<TReplyPool>();

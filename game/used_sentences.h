@@ -38,6 +38,7 @@ class TUsedSentences {
 
     // The computer's pool of replies for this game.
     TReplyPool& ReplyPool();
+    const TReplyPool& ReplyPool() const;
 
   private:
     std::vector<std::string> FSorted;

@@ -3,9 +3,9 @@
 // progress it is told about through a callback.
 #pragma once
 
+#include "store/db/poem_sources.h"
 #include "store/index_prework.h"
 #include "store/poem_array.h"
-#include "store/poem_sources.h"
 
 #include <cstdint>
 #include <functional>

@@ -40,15 +40,14 @@ TEST_F(StartupTest, WithoutIconAndPictureStartsSilentlyOnTheFlatBackground) {
     EXPECT_EQ(w.windowTitle(), Q("汀墨诗词飞花令"));
     EXPECT_EQ(w.width(), 800);
     EXPECT_EQ(w.height(), 715);
-    ASSERT_TRUE(w.FBackground);
-    EXPECT_EQ(w.FBackground->size(), QSize(800, 715));
-    EXPECT_EQ(QColor(w.FBackground->pixel(0, 0)), QColor(245, 235, 220));
-    EXPECT_EQ(QColor(w.FBackground->pixel(799, 714)), QColor(245, 235, 220));
-    EXPECT_TRUE(w.FKeywordMode);
-    EXPECT_FALSE(w.FPlaying);
-    EXPECT_EQ(w.FSourceIndex, 0);
-    ASSERT_TRUE(w.FUsedSentences);
-    EXPECT_EQ(w.FUsedSentences->Count(), 0u);
+    ASSERT_TRUE(w.Background());
+    EXPECT_EQ(w.Background()->size(), QSize(800, 715));
+    EXPECT_EQ(QColor(w.Background()->pixel(0, 0)), QColor(245, 235, 220));
+    EXPECT_EQ(QColor(w.Background()->pixel(799, 714)), QColor(245, 235, 220));
+    EXPECT_TRUE(w.Setup().FKeywordMode);
+    EXPECT_FALSE(w.Game().Playing());
+    EXPECT_EQ(w.Setup().FSourceIndex, 0);
+    EXPECT_EQ(w.Game().Used().Count(), 0u);
     // Only the loader's box about the missing database may appear; nothing about pictures.
     for (const auto& call : boxes.Calls) {
         EXPECT_EQ(call.Text.find("bg_poetry"), std::string::npos);
@@ -67,9 +66,9 @@ TEST_F(StartupTest, LoadsPictureAndIconBesideTheProgram) {
 
     TfrmMain w;
     w.FormCreate(&w);
-    ASSERT_TRUE(w.FBackground);
-    EXPECT_EQ(w.FBackground->size(), QSize(40, 10));
-    EXPECT_EQ(QColor(w.FBackground->pixel(5, 5)), QColor(10, 20, 30));
+    ASSERT_TRUE(w.Background());
+    EXPECT_EQ(w.Background()->size(), QSize(40, 10));
+    EXPECT_EQ(QColor(w.Background()->pixel(5, 5)), QColor(10, 20, 30));
     EXPECT_FALSE(w.windowIcon().isNull());
 }
 
@@ -80,7 +79,7 @@ TEST_F(StartupTest, BrokenPictureFallsBackSilently) {
     f.close();
     TfrmMain w;
     w.FormCreate(&w);
-    EXPECT_EQ(w.FBackground->size(), QSize(800, 715));
+    EXPECT_EQ(w.Background()->size(), QSize(800, 715));
 }
 
 TEST(HandlerGuard, ExceptionInAHandlerShowsTheStandardBoxAndGoesOn) {
@@ -123,9 +122,9 @@ class KeyPreviewTest : public StartupTest {
         w.FormCreate(&w);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        ASSERT_NE(w.FInputEdit, nullptr);
+        ASSERT_NE(w.Screen().FInputEdit, nullptr);
         w.activateWindow();
-        w.FInputEdit->setFocus();
+        w.Screen().FInputEdit->setFocus();
     }
     TfrmMain w;
 };
@@ -139,16 +138,16 @@ TEST_F(KeyPreviewTest, TAndF3TogglePanelWithAnyModifiers) {
                              {Qt::Key_T, Qt::ControlModifier}, {Qt::Key_F3, Qt::NoModifier},
                              {Qt::Key_F3, Qt::ShiftModifier},  {Qt::Key_F3, Qt::ControlModifier}};
     for (const auto& c : cases) {
-        bool before = w.FPoemPanelVisible;
-        QTest::keyClick(w.FInputEdit, c.key, c.mods);
-        EXPECT_NE(w.FPoemPanelVisible, before) << c.key << " " << c.mods;
+        bool before = w.PoemPanelVisible();
+        QTest::keyClick(w.Screen().FInputEdit, c.key, c.mods);
+        EXPECT_NE(w.PoemPanelVisible(), before) << c.key << " " << c.mods;
     }
 }
 
 TEST_F(KeyPreviewTest, TStillReachesTheInputEdit) {
-    QTest::keyClicks(w.FInputEdit, "t");
-    EXPECT_EQ(w.FInputEdit->text(), "t");
-    EXPECT_TRUE(w.FPoemPanelVisible);
+    QTest::keyClicks(w.Screen().FInputEdit, "t");
+    EXPECT_EQ(w.Screen().FInputEdit->text(), "t");
+    EXPECT_TRUE(w.PoemPanelVisible());
 }
 
 TEST(KeyPreview, KeysDoNothingWhenStartUpStoppedBeforeTheScreen) {
@@ -159,7 +158,7 @@ TEST(KeyPreview, KeysDoNothingWhenStartUpStoppedBeforeTheScreen) {
         w.FormKeyDown(&w, k, Qt::NoModifier);
         EXPECT_EQ(k, key); // the key is left for the focused control
     }
-    EXPECT_FALSE(w.FPoemPanelVisible);
+    EXPECT_FALSE(w.PoemPanelVisible());
 }
 
 } // namespace

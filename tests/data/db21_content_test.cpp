@@ -1,7 +1,7 @@
 // The db21.mdb the build places beside the program, read the way the game reads it: the Jet
 // provider on mdbtools, opened with the shipped password, running the game's row queries.
 #include "store/db/db_connection.h"
-#include "store/poem_sources.h"
+#include "store/db/poem_sources.h"
 #include "store/sentence_split.h"
 #include "store/text_cp936.h"
 #include "tests/support/needs.h"

@@ -5,7 +5,7 @@
 #include "store/db/child_process.h"
 #include "store/db/db_connection.h"
 #include "store/db/jet_provider.h"
-#include "store/poem_sources.h"
+#include "store/db/poem_sources.h"
 #include "store/text_cp936.h"
 
 #include <dirent.h>

@@ -82,7 +82,7 @@ void ExpectDialogFrame(const TFrameLook& look, QSize client) {
 
 TEST(SourceDialog, LooksAsDesignedAndPreselectsTheCurrentSource) {
     TfrmMain w;
-    w.FSourceIndex = 3;
+    w.Setup().FSourceIndex = 3;
     TFrameLook look;
     TDialogDriver driver;
     driver.Then(Both(LookAt(look), ClickButton("取消")));
@@ -97,7 +97,7 @@ TEST(SourceDialog, LooksAsDesignedAndPreselectsTheCurrentSource) {
     EXPECT_EQ(look.confirm, QRect(80, 185, 80, 30));
     EXPECT_EQ(look.confirmCaption, Q("确定"));
     EXPECT_EQ(look.cancel, QRect(170, 185, 80, 30));
-    EXPECT_EQ(w.FSourceIndex, 3);
+    EXPECT_EQ(w.Setup().FSourceIndex, 3);
 }
 
 // Each way of leaving the dialog, after picking the third item with the mouse.
@@ -119,11 +119,11 @@ class SourceDialogClose : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(SourceDialogClose, StoresTheChoiceOnlyWhenConfirmed) {
     TfrmMain w;
-    w.FSourceIndex = 0;
+    w.Setup().FSourceIndex = 0;
     TDialogDriver driver;
     driver.Then(Both(ClickItem(2), GetParam().close));
     EXPECT_EQ(w.ChooseSource(), GetParam().confirmed);
-    EXPECT_EQ(w.FSourceIndex, GetParam().confirmed ? 2 : 0);
+    EXPECT_EQ(w.Setup().FSourceIndex, GetParam().confirmed ? 2 : 0);
     EXPECT_EQ(driver.Stuck, 0);
 }
 
@@ -137,21 +137,21 @@ TEST(SourceDialog, ASecondCallShowsTheSourceChosenLast) {
     driver.Then(Both(ClickItem(4), PressKey(Qt::Key_Return)))
         .Then(Both([&](QDialog& d) { shownSecond = CheckedItem(d); }, PressKey(Qt::Key_Return)));
     EXPECT_TRUE(w.ChooseSource());
-    EXPECT_EQ(w.FSourceIndex, 4);
+    EXPECT_EQ(w.Setup().FSourceIndex, 4);
     EXPECT_TRUE(w.ChooseSource());
     EXPECT_EQ(shownSecond, 4);
-    EXPECT_EQ(w.FSourceIndex, 4);
+    EXPECT_EQ(w.Setup().FSourceIndex, 4);
 }
 
 TEST(SourceDialog, AnOutOfRangeSourceShowsTheFirstItemSelected) {
     TfrmMain w;
-    w.FSourceIndex = 9;
+    w.Setup().FSourceIndex = 9;
     int shown = -1;
     TDialogDriver driver;
     driver.Then(Both([&](QDialog& d) { shown = CheckedItem(d); }, PressKey(Qt::Key_Return)));
     EXPECT_TRUE(w.ChooseSource());
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(w.FSourceIndex, 0);
+    EXPECT_EQ(w.Setup().FSourceIndex, 0);
 }
 
 TEST(SourceDialog, KeepsExactlyOneItemSelected) {
@@ -178,7 +178,7 @@ TEST(SourceDialog, KeepsExactlyOneItemSelected) {
     });
     EXPECT_TRUE(w.ChooseSource());
     EXPECT_EQ(checkedCounts, std::vector<int>({1, 1, 1, 1}));
-    EXPECT_EQ(w.FSourceIndex, 2);
+    EXPECT_EQ(w.Setup().FSourceIndex, 2);
 }
 
 TEST(SourceDialog, ItemTakesAClickAnywhereOnItsRow) {
@@ -190,12 +190,12 @@ TEST(SourceDialog, ItemTakesAClickAnywhereOnItsRow) {
         SendKey(FocusIn(d), Qt::Key_Return);
     });
     EXPECT_TRUE(w.ChooseSource());
-    EXPECT_EQ(w.FSourceIndex, 3);
+    EXPECT_EQ(w.Setup().FSourceIndex, 3);
 }
 
 TEST(ModeDialog, LooksAsDesignedAndAlwaysOpensOnSinglePractice) {
     TfrmMain w;
-    w.FVersusComputer = true;
+    w.Setup().FVersusComputer = true;
     TFrameLook look;
     TDialogDriver driver;
     driver.Then(Both(LookAt(look), PressKey(Qt::Key_Escape)));
@@ -210,18 +210,18 @@ TEST(ModeDialog, LooksAsDesignedAndAlwaysOpensOnSinglePractice) {
     EXPECT_EQ(look.confirm, QRect(80, 160, 80, 30));
     EXPECT_EQ(look.confirmCaption, Q("确定"));
     EXPECT_EQ(look.cancel, QRect(170, 160, 80, 30));
-    EXPECT_TRUE(w.FVersusComputer);
+    EXPECT_TRUE(w.Setup().FVersusComputer);
 }
 
 class ModeDialogClose : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(ModeDialogClose, StoresTheModeOnlyWhenConfirmed) {
     TfrmMain w;
-    w.FVersusComputer = false;
+    w.Setup().FVersusComputer = false;
     TDialogDriver driver;
     driver.Then(Both(ClickItem(1), GetParam().close));
     EXPECT_EQ(w.ChooseMode(), GetParam().confirmed);
-    EXPECT_EQ(w.FVersusComputer, GetParam().confirmed);
+    EXPECT_EQ(w.Setup().FVersusComputer, GetParam().confirmed);
     EXPECT_EQ(driver.Stuck, 0);
 }
 
@@ -230,11 +230,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, ModeDialogClose, testing::ValuesIn(CloseCases()),
 
 TEST(ModeDialog, ConfirmingTheFirstItemSwitchesToSinglePractice) {
     TfrmMain w;
-    w.FVersusComputer = true;
+    w.Setup().FVersusComputer = true;
     TDialogDriver driver;
     driver.Then(ClickButton("确定"));
     EXPECT_TRUE(w.ChooseMode());
-    EXPECT_FALSE(w.FVersusComputer);
+    EXPECT_FALSE(w.Setup().FVersusComputer);
 }
 
 TEST(ModeDialog, ArrowKeyAndEnterChooseTheComputer) {
@@ -242,7 +242,7 @@ TEST(ModeDialog, ArrowKeyAndEnterChooseTheComputer) {
     TDialogDriver driver;
     driver.Then(Both(PressKey(Qt::Key_Down), PressKey(Qt::Key_Return)));
     EXPECT_TRUE(w.ChooseMode());
-    EXPECT_TRUE(w.FVersusComputer);
+    EXPECT_TRUE(w.Setup().FVersusComputer);
 }
 
 } // namespace

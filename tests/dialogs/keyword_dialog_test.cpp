@@ -19,7 +19,7 @@ namespace {
 using KeywordDialog = StartedWindow;
 
 TEST_F(KeywordDialog, LooksAsDesignedAndStartsEmptyWithTheFocusInTheBox) {
-    w.FKeyword = A("月");
+    w.Setup().FKeyword = A("月");
     QString caption, boxText, prompt;
     QRect promptRect, boxRect, confirmRect, cancelRect;
     QSize size;
@@ -68,9 +68,9 @@ TEST_F(KeywordDialog, EnteringAKeywordSwitchesToTheKeywordRuleAndStarts) {
     PretendRunningGame("", "月亮（月亮、思乡）", false);
     dialogs.Then(Both(TypeText("春"), ClickButton("开始")));
     w.AskKeyword();
-    EXPECT_EQ(w.FKeyword, A("春"));
-    EXPECT_TRUE(w.FTheme.empty());
-    EXPECT_TRUE(w.FKeywordMode);
+    EXPECT_EQ(w.Setup().FKeyword, A("春"));
+    EXPECT_TRUE(w.Setup().FTheme.empty());
+    EXPECT_TRUE(w.Setup().FKeywordMode);
     EXPECT_TRUE(GameWasRestarted());
     EXPECT_TRUE(boxes.Calls.empty());
 }
@@ -78,8 +78,8 @@ TEST_F(KeywordDialog, EnteringAKeywordSwitchesToTheKeywordRuleAndStarts) {
 TEST_F(KeywordDialog, TwoLettersAndEnterBecomeTheKeywordUnchanged) {
     dialogs.Then(Both(TypeText("ab"), PressKey(Qt::Key_Return)));
     w.AskKeyword();
-    EXPECT_EQ(w.FKeyword, "ab");
-    EXPECT_TRUE(w.FPlaying);
+    EXPECT_EQ(w.Setup().FKeyword, "ab");
+    EXPECT_TRUE(w.Game().Playing());
 }
 
 // What the box holds after typing, pasting or an input method commits text into it.
@@ -129,7 +129,7 @@ TEST_P(KeywordBoxEntry, HoldsAtMostTwoBytes) {
     });
     w.AskKeyword();
     EXPECT_EQ(held, Q(GetParam().expectedUtf8));
-    EXPECT_EQ(w.FKeyword, A(GetParam().expectedUtf8));
+    EXPECT_EQ(w.Setup().FKeyword, A(GetParam().expectedUtf8));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,9 +201,9 @@ TEST_P(KeywordBlankEntry, ShowsTheBoxAndChangesNothing) {
     EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令"));
     EXPECT_EQ(boxes.Calls[0].Icon, TMsgIcon::None);
     EXPECT_TRUE(GameUntouched());
-    EXPECT_EQ(w.FKeywordMode, c.keywordMode);
-    EXPECT_EQ(w.FKeyword, A(c.keywordMode ? "月" : ""));
-    EXPECT_EQ(w.FTheme, A(c.keywordMode ? "" : "酒（酒、饮酒）"));
+    EXPECT_EQ(w.Setup().FKeywordMode, c.keywordMode);
+    EXPECT_EQ(w.Setup().FKeyword, A(c.keywordMode ? "月" : ""));
+    EXPECT_EQ(w.Setup().FTheme, A(c.keywordMode ? "" : "酒（酒、饮酒）"));
     EXPECT_EQ(dialogs.Seen.size(), 1u) << "the dialog does not open again";
 }
 
@@ -226,8 +226,8 @@ TEST_P(KeywordDialogLeft, DuringAKeywordGameStartsANewGameWithTheSameKeyword) {
     PretendRunningGame("月", "", true);
     dialogs.Then(Both(TypeText("花"), GetParam().leave));
     w.AskKeyword();
-    EXPECT_EQ(w.FKeyword, A("月"));
-    EXPECT_TRUE(w.FKeywordMode);
+    EXPECT_EQ(w.Setup().FKeyword, A("月"));
+    EXPECT_TRUE(w.Setup().FKeywordMode);
     EXPECT_TRUE(GameWasRestarted());
 }
 
@@ -235,17 +235,17 @@ TEST_P(KeywordDialogLeft, DuringAThemeGameLeavesItUntouched) {
     PretendRunningGame("", "月亮（月亮、思乡）", false);
     dialogs.Then(GetParam().leave);
     w.AskKeyword();
-    EXPECT_FALSE(w.FKeywordMode);
-    EXPECT_EQ(w.FTheme, A("月亮（月亮、思乡）"));
+    EXPECT_FALSE(w.Setup().FKeywordMode);
+    EXPECT_EQ(w.Setup().FTheme, A("月亮（月亮、思乡）"));
     EXPECT_TRUE(GameUntouched());
 }
 
 TEST_P(KeywordDialogLeft, AtStartUpStartsNothing) {
     dialogs.Then(GetParam().leave);
     w.AskKeyword();
-    EXPECT_TRUE(w.FKeywordMode);
-    EXPECT_TRUE(w.FKeyword.empty());
-    EXPECT_FALSE(w.FPlaying);
+    EXPECT_TRUE(w.Setup().FKeywordMode);
+    EXPECT_TRUE(w.Setup().FKeyword.empty());
+    EXPECT_FALSE(w.Game().Playing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, KeywordDialogLeft,
@@ -265,7 +265,7 @@ TEST_F(KeywordDialog, IsGoneAlsoWhenAnErrorInterruptsIt) {
     EXPECT_THROW(w.AskKeyword(), std::runtime_error);
     SetMessageBoxSink([this](const TMessageBoxCall& call) { boxes.Calls.push_back(call); });
     EXPECT_TRUE(seen.isNull());
-    EXPECT_FALSE(w.FPlaying);
+    EXPECT_FALSE(w.Game().Playing());
 }
 
 } // namespace

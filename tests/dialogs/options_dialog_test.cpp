@@ -114,24 +114,24 @@ TEST_F(OptionsDialog, OpensWithF2AndWithTheCaptionBelowTheCommandBar) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
-    w.FInputEdit->setFocus();
+    w.Screen().FInputEdit->setFocus();
     dialogs.Then(PressKey(Qt::Key_Escape));
-    QTest::keyClick(w.FInputEdit, Qt::Key_F2);
+    QTest::keyClick(w.Screen().FInputEdit, Qt::Key_F2);
     // The dialog waits until the key has been delivered.
     EXPECT_TRUE(dialogs.Seen.empty());
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.Seen.size(), 1u);
     EXPECT_EQ(dialogs.Seen[0], Q("选项"));
 
-    ASSERT_NE(w.FOptionsLabel, nullptr);
-    EXPECT_EQ(w.FOptionsLabel->text(), Q("选项"));
-    EXPECT_EQ(w.FOptionsLabel->cursor().shape(), Qt::PointingHandCursor);
+    ASSERT_NE(w.Screen().FOptionsLabel, nullptr);
+    EXPECT_EQ(w.Screen().FOptionsLabel->text(), Q("选项"));
+    EXPECT_EQ(w.Screen().FOptionsLabel->cursor().shape(), Qt::PointingHandCursor);
     // In the free strip between the command bar and the bottom border.
-    const QRect at = w.FOptionsLabel->geometry();
-    EXPECT_GE(at.top(), w.FCommandBar->geometry().bottom() + 1);
+    const QRect at = w.Screen().FOptionsLabel->geometry();
+    EXPECT_GE(at.top(), w.Screen().FCommandBar->geometry().bottom() + 1);
     EXPECT_LE(at.bottom(), 708);
     dialogs.Then(PressKey(Qt::Key_Escape));
-    QTest::mouseClick(w.FOptionsLabel, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w.Screen().FOptionsLabel, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(dialogs.Seen.size(), 2u);
     EXPECT_EQ(dialogs.Seen[1], Q("选项"));
 }
@@ -141,10 +141,10 @@ TEST_F(OptionsDialog, ConfirmedOptionsAreSavedAndReadBackByTheNextStart) {
         "; mine\n[Database]\nDatabasePassword=x\n\n[Options]\nColour=red\n[Other]\nA=1\n");
     dialogs.Then(ChooseBeginnerAndMore());
     ASSERT_TRUE(w.EditOptions());
-    EXPECT_EQ(w.FOptions.ComputerLevel, TComputerLevel::Beginner);
-    EXPECT_FALSE(w.FOptions.HighlightKeyword);
-    EXPECT_FALSE(w.FOptions.TraditionalInput);
-    EXPECT_EQ(w.FOptions.TurnTimeLimitSeconds, 30);
+    EXPECT_EQ(w.Setup().FOptions.ComputerLevel, TComputerLevel::Beginner);
+    EXPECT_FALSE(w.Setup().FOptions.HighlightKeyword);
+    EXPECT_FALSE(w.Setup().FOptions.TraditionalInput);
+    EXPECT_EQ(w.Setup().FOptions.TurnTimeLimitSeconds, 30);
     EXPECT_TRUE(boxes.Calls.empty());
 
     // Only the options' section changed; the rest of the file is as the user left it.
@@ -166,20 +166,20 @@ TEST_F(OptionsDialog, ConfirmedOptionsAreSavedAndReadBackByTheNextStart) {
     TfrmMain again;
     dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
     again.FormCreate(&again);
-    EXPECT_EQ(again.FOptions.ComputerLevel, TComputerLevel::Beginner);
-    EXPECT_EQ(again.FOptions.TurnTimeLimitSeconds, 30);
-    EXPECT_FALSE(again.FOptions.HighlightKeyword);
+    EXPECT_EQ(again.Setup().FOptions.ComputerLevel, TComputerLevel::Beginner);
+    EXPECT_EQ(again.Setup().FOptions.TurnTimeLimitSeconds, 30);
+    EXPECT_FALSE(again.Setup().FOptions.HighlightKeyword);
 }
 
 TEST_F(OptionsDialog, AChangeTakesEffectAtTheNextGame) {
     PretendRunningGame("月", "", true);
     dialogs.Then(ChooseBeginnerAndMore());
     ASSERT_TRUE(w.EditOptions());
-    EXPECT_EQ(w.FGameOptions.ComputerLevel, TComputerLevel::Erudite);
+    EXPECT_EQ(w.Game().Options().ComputerLevel, TComputerLevel::Erudite);
     EXPECT_TRUE(GameUntouched());
     w.StartGame();
-    EXPECT_EQ(w.FGameOptions.ComputerLevel, TComputerLevel::Beginner);
-    EXPECT_EQ(w.FGameOptions.TurnTimeLimitSeconds, 30);
+    EXPECT_EQ(w.Game().Options().ComputerLevel, TComputerLevel::Beginner);
+    EXPECT_EQ(w.Game().Options().TurnTimeLimitSeconds, 30);
 }
 
 TEST_F(OptionsDialog, AFileThatCannotBeWrittenKeepsTheChoiceForThisRunAndSaysSo) {
@@ -187,7 +187,7 @@ TEST_F(OptionsDialog, AFileThatCannotBeWrittenKeepsTheChoiceForThisRunAndSaysSo)
     ASSERT_TRUE(QDir().mkpath(SettingsPath()));
     dialogs.Then(ChooseBeginnerAndMore());
     ASSERT_TRUE(w.EditOptions());
-    EXPECT_EQ(w.FOptions.ComputerLevel, TComputerLevel::Beginner);
+    EXPECT_EQ(w.Setup().FOptions.ComputerLevel, TComputerLevel::Beginner);
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].Icon, TMsgIcon::Warning);
 }

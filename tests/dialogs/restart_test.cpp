@@ -16,11 +16,11 @@ class Restart : public StartedWindow {
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
-        ASSERT_NE(w.FInputEdit, nullptr);
-        w.FInputEdit->setFocus();
+        ASSERT_NE(w.Screen().FInputEdit, nullptr);
+        w.Screen().FInputEdit->setFocus();
     }
     void PressF5(Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(w.FInputEdit, Qt::Key_F5, mods);
+        QTest::keyClick(w.Screen().FInputEdit, Qt::Key_F5, mods);
         QCoreApplication::processEvents(); // the dialog opens once the key is delivered
     }
 };
@@ -61,14 +61,14 @@ INSTANTIATE_TEST_SUITE_P(Modifiers, RestartKey,
 
 TEST_F(Restart, F5WithAKeywordAsksOnlyTheModeAndStartsWithTheSameKeyword) {
     PretendRunningGame("月", "", true);
-    w.FVersusComputer = false;
+    w.Setup().FVersusComputer = false;
     dialogs.Then(Both(ClickItem(1), ClickButton("确定")));
     PressF5();
     ASSERT_EQ(dialogs.Seen.size(), 1u);
     EXPECT_TRUE(GameWasRestarted());
-    EXPECT_TRUE(w.FVersusComputer);
-    EXPECT_EQ(w.FKeyword, A("月"));
-    EXPECT_TRUE(w.FKeywordMode);
+    EXPECT_TRUE(w.Setup().FVersusComputer);
+    EXPECT_EQ(w.Setup().FKeyword, A("月"));
+    EXPECT_TRUE(w.Setup().FKeywordMode);
 }
 
 TEST_F(Restart, F5WithAThemeAsksOnlyTheModeAndStartsWithTheSameTheme) {
@@ -77,7 +77,7 @@ TEST_F(Restart, F5WithAThemeAsksOnlyTheModeAndStartsWithTheSameTheme) {
     PressF5();
     ASSERT_EQ(dialogs.Seen.size(), 1u);
     EXPECT_TRUE(GameWasRestarted());
-    EXPECT_EQ(w.FTheme, A("秋天（秋天、悲凉）"));
+    EXPECT_EQ(w.Setup().FTheme, A("秋天（秋天、悲凉）"));
 }
 
 TEST_F(Restart, F5AtStartUpAsksModeThenKeywordAndStartsWithIt) {
@@ -85,34 +85,34 @@ TEST_F(Restart, F5AtStartUpAsksModeThenKeywordAndStartsWithIt) {
     PressF5();
     ASSERT_EQ(dialogs.Seen.size(), 2u);
     EXPECT_EQ(dialogs.Seen[1], Q("设置飞花令关键字"));
-    EXPECT_EQ(w.FKeyword, A("月"));
-    EXPECT_TRUE(w.FPlaying);
+    EXPECT_EQ(w.Setup().FKeyword, A("月"));
+    EXPECT_TRUE(w.Game().Playing());
 }
 
 TEST_F(Restart, F5AtStartUpWithTheKeywordDialogCancelledStartsNothing) {
     dialogs.Then(Both(ClickItem(1), PressKey(Qt::Key_Return))).Then(ClickButton("取消"));
     PressF5();
     EXPECT_EQ(dialogs.Seen.size(), 2u);
-    EXPECT_FALSE(w.FPlaying);
-    EXPECT_TRUE(w.FVersusComputer) << "the mode chosen stays";
+    EXPECT_FALSE(w.Game().Playing());
+    EXPECT_TRUE(w.Setup().FVersusComputer) << "the mode chosen stays";
 }
 
 TEST_F(Restart, F5WithABlankKeywordStartsNothing) {
     dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
     PressF5();
-    EXPECT_FALSE(w.FPlaying);
+    EXPECT_FALSE(w.Game().Playing());
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].Text, A("请输入关键字！"));
 }
 
 TEST_F(Restart, F5InTheThemeRuleWithoutAThemeAsksForOne) {
-    w.FKeywordMode = false;
+    w.Setup().FKeywordMode = false;
     dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
     PressF5();
     ASSERT_EQ(dialogs.Seen.size(), 2u);
     EXPECT_EQ(dialogs.Seen[1], Q("选择飞花令主题"));
-    EXPECT_EQ(w.FTheme, A("月亮（月亮、思乡）"));
-    EXPECT_TRUE(w.FPlaying);
+    EXPECT_EQ(w.Setup().FTheme, A("月亮（月亮、思乡）"));
+    EXPECT_TRUE(w.Game().Playing());
 }
 
 // The command bar's buttons open their dialogs, by the panel and by its caption.
@@ -129,7 +129,7 @@ TEST_P(CommandButton, OpensItsDialog) {
     QTest::mouseClick(GetParam().button(w), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(dialogs.Seen.size(), 1u);
     EXPECT_EQ(dialogs.Seen[0], Q(GetParam().dialogUtf8));
-    EXPECT_FALSE(w.FPlaying);
+    EXPECT_FALSE(w.Game().Playing());
 }
 
 #define FIELD(name) [](TfrmMain& m) -> QWidget* { return m.name; }
@@ -149,27 +149,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Restart, SwitchingSourceCancelledChangesNothing) {
     PretendRunningGame("月", "", true);
-    w.FSourceIndex = 1;
+    w.Setup().FSourceIndex = 1;
     dialogs.Then(Both(ClickItem(3), CloseBox()));
-    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(w.FSourceIndex, 1);
+    QTest::mouseClick(w.Screen().FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(w.Setup().FSourceIndex, 1);
     EXPECT_TRUE(GameUntouched());
     EXPECT_TRUE(boxes.Calls.empty()) << "nothing was loaded";
 }
 
 TEST_F(Restart, SwitchingSourceBeforeAnyKeywordRefusesEverySentence) {
     dialogs.Then(Both(ClickItem(2), ClickButton("确定")));
-    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(w.FSourceIndex, 2);
-    EXPECT_TRUE(w.FPlaying);
-    EXPECT_TRUE(w.FKeywordMode);
-    EXPECT_TRUE(w.FKeyword.empty());
-    EXPECT_EQ(w.FRuleLabel->text(), Q("关键字："));
+    QTest::mouseClick(w.Screen().FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(w.Setup().FSourceIndex, 2);
+    EXPECT_TRUE(w.Game().Playing());
+    EXPECT_TRUE(w.Setup().FKeywordMode);
+    EXPECT_TRUE(w.Setup().FKeyword.empty());
+    EXPECT_EQ(w.Screen().FRuleLabel->text(), Q("关键字："));
     for (const char* sentence : {"床前明月光", "春眠不觉晓", "abc"}) {
-        SendText(w.FInputEdit, Q(sentence));
-        QTest::keyClick(w.FInputEdit, Qt::Key_Return);
-        EXPECT_EQ(w.FMessageLabel->text(), Q("诗句必须包含关键字“”！")) << sentence;
-        EXPECT_EQ(w.FUserScore, 0);
+        SendText(w.Screen().FInputEdit, Q(sentence));
+        QTest::keyClick(w.Screen().FInputEdit, Qt::Key_Return);
+        EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("诗句必须包含关键字“”！")) << sentence;
+        EXPECT_EQ(w.Game().UserScore(), 0);
     }
 }
 
@@ -177,14 +177,14 @@ TEST_F(Restart, SwitchingSourceWhenTheLoaderFailsStillStartsAGame) {
     // No database beside the program: the loader reports it and the store stays empty.
     PretendRunningGame("月", "", true);
     dialogs.Then(PressKey(Qt::Key_Return));
-    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(w.Screen().FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].Caption, A("错误"));
     EXPECT_TRUE(GameWasRestarted());
-    EXPECT_EQ(w.FPoemCount, 0);
-    SendText(w.FInputEdit, Q("床前明月光"));
-    QTest::keyClick(w.FInputEdit, Qt::Key_Return);
-    EXPECT_EQ(w.FMessageLabel->text(), Q("未在数据库中找到此诗句，请重试！"));
+    EXPECT_EQ(w.Store().Count(), 0);
+    SendText(w.Screen().FInputEdit, Q("床前明月光"));
+    QTest::keyClick(w.Screen().FInputEdit, Qt::Key_Return);
+    EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("未在数据库中找到此诗句，请重试！"));
 }
 
 TEST_F(Restart, SwitchingSourceEndsAtAnErrorTheLoaderPassesOn) {
@@ -195,12 +195,12 @@ TEST_F(Restart, SwitchingSourceEndsAtAnErrorTheLoaderPassesOn) {
     broken.close();
     PretendRunningGame("月", "", true);
     dialogs.Then(PressKey(Qt::Key_Return));
-    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(w.Screen().FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令")) << "the standard error box";
     EXPECT_EQ(boxes.Calls[0].Icon, TMsgIcon::Error);
     EXPECT_TRUE(GameUntouched()) << "no game was started";
-    EXPECT_FALSE(w.FLoading);
+    EXPECT_FALSE(w.Loading());
 }
 
 // The shipped database, from the build's program folder.
@@ -217,18 +217,18 @@ class RestartOnShippedDatabase : public Restart {
 
 TEST_F(RestartOnShippedDatabase, SwitchingToTheSameSourceLoadsItAgainAndStarts) {
     dialogs.Then(PressKey(Qt::Key_Return));
-    QTest::mouseClick(w.FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_GT(w.FPoemCount, 0);
-    const int32_t loaded = w.FPoemCount;
+    QTest::mouseClick(w.Screen().FSwitchSourceButton, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_GT(w.Store().Count(), 0);
+    const int32_t loaded = w.Store().Count();
     PretendRunningGame("月", "", true);
-    w.FPoemStore.Clear();
+    w.Store().Clear();
 
     dialogs.Then(ClickButton("确定"));
-    QTest::mouseClick(w.FSwitchSourceButtonLabel, Qt::LeftButton);
-    EXPECT_EQ(w.FSourceIndex, 0);
-    EXPECT_EQ(w.FPoemCount, loaded);
+    QTest::mouseClick(w.Screen().FSwitchSourceButtonLabel, Qt::LeftButton);
+    EXPECT_EQ(w.Setup().FSourceIndex, 0);
+    EXPECT_EQ(w.Store().Count(), loaded);
     EXPECT_TRUE(GameWasRestarted());
-    EXPECT_EQ(w.FKeyword, A("月"));
+    EXPECT_EQ(w.Setup().FKeyword, A("月"));
     EXPECT_TRUE(boxes.Calls.empty());
 }
 

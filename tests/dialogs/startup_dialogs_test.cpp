@@ -33,10 +33,10 @@ TEST_F(StartupDialogs, SourceThenModeConfirmedCompletesStartUpWithoutAGame) {
     w.FormCreate(&w);
     EXPECT_EQ(dialogs.Seen, std::vector<QString>({Q("选择诗词范围"), Q("选择游戏模式")}));
     EXPECT_FALSE(w.TerminateRequested());
-    EXPECT_EQ(w.FSourceIndex, 1);
-    EXPECT_TRUE(w.FVersusComputer);
-    EXPECT_NE(w.FInputEdit, nullptr);
-    EXPECT_FALSE(w.FPlaying);
+    EXPECT_EQ(w.Setup().FSourceIndex, 1);
+    EXPECT_TRUE(w.Setup().FVersusComputer);
+    EXPECT_NE(w.Screen().FInputEdit, nullptr);
+    EXPECT_FALSE(w.Game().Playing());
 }
 
 TEST_F(StartupDialogs, CancellingTheSourceEndsBeforeLoadingAndNeverAsksTheMode) {
@@ -45,7 +45,7 @@ TEST_F(StartupDialogs, CancellingTheSourceEndsBeforeLoadingAndNeverAsksTheMode) 
     w.FormCreate(&w);
     EXPECT_TRUE(w.TerminateRequested());
     EXPECT_EQ(dialogs.Seen.size(), 1u);
-    EXPECT_EQ(w.FInputEdit, nullptr) << "no screen was built";
+    EXPECT_EQ(w.Screen().FInputEdit, nullptr) << "no screen was built";
     EXPECT_TRUE(boxes.Calls.empty()) << "no load was tried";
 }
 
@@ -55,7 +55,7 @@ TEST_F(StartupDialogs, CancellingTheModeEndsAfterLoadingAndBuilding) {
     w.FormCreate(&w);
     EXPECT_TRUE(w.TerminateRequested());
     EXPECT_EQ(dialogs.Seen.size(), 2u);
-    EXPECT_NE(w.FInputEdit, nullptr);
+    EXPECT_NE(w.Screen().FInputEdit, nullptr);
 }
 
 } // namespace

@@ -71,9 +71,9 @@ TEST_F(ThemeDialog, ConfirmingThePreselectedThemeSwitchesToTheThemeRuleAndStarts
     PretendRunningGame("月", "", true);
     dialogs.Then(ClickButton("开始"));
     w.AskTheme();
-    EXPECT_EQ(w.FTheme, A("月亮（月亮、思乡）"));
-    EXPECT_TRUE(w.FKeyword.empty());
-    EXPECT_FALSE(w.FKeywordMode);
+    EXPECT_EQ(w.Setup().FTheme, A("月亮（月亮、思乡）"));
+    EXPECT_TRUE(w.Setup().FKeyword.empty());
+    EXPECT_FALSE(w.Setup().FKeywordMode);
     EXPECT_TRUE(GameWasRestarted());
 }
 
@@ -89,9 +89,9 @@ TEST_P(ThemeChoice, StoresTheWholeItemText) {
         SendKey(FocusIn(d), Qt::Key_Return);
     });
     w.AskTheme();
-    EXPECT_EQ(w.FTheme, A(kThemeItems[position]));
-    EXPECT_FALSE(w.FKeywordMode);
-    EXPECT_TRUE(w.FPlaying);
+    EXPECT_EQ(w.Setup().FTheme, A(kThemeItems[position]));
+    EXPECT_FALSE(w.Setup().FKeywordMode);
+    EXPECT_TRUE(w.Game().Playing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ThemeChoice, testing::Range(0, 8));
@@ -112,7 +112,7 @@ TEST_F(ThemeDialog, ChoosingFromTheOpenListWithTheMouse) {
         QTest::mouseClick(ButtonByCaption(d, "开始"), Qt::LeftButton);
     });
     w.AskTheme();
-    EXPECT_EQ(w.FTheme, A("酒（酒、饮酒）"));
+    EXPECT_EQ(w.Setup().FTheme, A("酒（酒、饮酒）"));
 }
 
 struct LeaveCase {
@@ -126,8 +126,8 @@ TEST_P(ThemeDialogLeft, DuringAThemeGameStartsANewGameWithTheSameTheme) {
     PretendRunningGame("", "边塞（边塞、战争）", false);
     dialogs.Then(Both(PressKey(Qt::Key_Down), GetParam().leave));
     w.AskTheme();
-    EXPECT_EQ(w.FTheme, A("边塞（边塞、战争）"));
-    EXPECT_FALSE(w.FKeywordMode);
+    EXPECT_EQ(w.Setup().FTheme, A("边塞（边塞、战争）"));
+    EXPECT_FALSE(w.Setup().FKeywordMode);
     EXPECT_TRUE(GameWasRestarted());
 }
 
@@ -135,18 +135,18 @@ TEST_P(ThemeDialogLeft, DuringAKeywordGameLeavesItUntouched) {
     PretendRunningGame("月", "", true);
     dialogs.Then(GetParam().leave);
     w.AskTheme();
-    EXPECT_TRUE(w.FKeywordMode);
-    EXPECT_EQ(w.FKeyword, A("月"));
-    EXPECT_TRUE(w.FTheme.empty());
+    EXPECT_TRUE(w.Setup().FKeywordMode);
+    EXPECT_EQ(w.Setup().FKeyword, A("月"));
+    EXPECT_TRUE(w.Setup().FTheme.empty());
     EXPECT_TRUE(GameUntouched());
 }
 
 TEST_P(ThemeDialogLeft, AtStartUpStartsNothing) {
     dialogs.Then(GetParam().leave);
     w.AskTheme();
-    EXPECT_TRUE(w.FKeywordMode);
-    EXPECT_TRUE(w.FTheme.empty());
-    EXPECT_FALSE(w.FPlaying);
+    EXPECT_TRUE(w.Setup().FKeywordMode);
+    EXPECT_TRUE(w.Setup().FTheme.empty());
+    EXPECT_FALSE(w.Game().Playing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ThemeDialogLeft,

@@ -11,7 +11,7 @@ TEST_F(TraditionalKeyword, TakesTheSimplifiedFormUnlessThePoemsUseTheTypedOne) {
     TPoemRecord poem{A("登岳阳楼"), A("杜甫"), A("唐"), A("吴楚东南坼，乾坤日夜浮。"), {}};
     int count = 0;
     SplitSentences(poem.Content, poem.Sentences, count);
-    w.FPoemStore.Assign({poem});
+    w.Store().Assign({poem});
 
     const struct {
         bool option;
@@ -22,12 +22,12 @@ TEST_F(TraditionalKeyword, TakesTheSimplifiedFormUnlessThePoemsUseTheTypedOne) {
         {true, "ab", "ab"}, {false, "風", "風"},
     };
     for (const auto& c : cases) {
-        w.FOptions.TraditionalInput = c.option;
+        w.Setup().FOptions.TraditionalInput = c.option;
         dialogs.Then(Both(TypeText(c.typed), ClickButton("开始")));
         w.AskKeyword();
-        EXPECT_EQ(w.FKeyword, A(c.keyword)) << c.typed;
-        EXPECT_TRUE(w.FKeywordMode);
-        EXPECT_TRUE(w.FPlaying);
+        EXPECT_EQ(w.Setup().FKeyword, A(c.keyword)) << c.typed;
+        EXPECT_TRUE(w.Setup().FKeywordMode);
+        EXPECT_TRUE(w.Game().Playing());
     }
     EXPECT_TRUE(boxes.Calls.empty());
 }

@@ -2,8 +2,8 @@
 // of the test's own without a database, with message boxes recorded.
 #pragma once
 
-#include "config/paths.h"
 #include "app/uMain.h"
+#include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"
 
@@ -31,23 +31,19 @@ class StartedWindow : public testing::Test {
 
     // A game that has been played for a while, so that a new start shows.
     void PretendRunningGame(const char* keywordUtf8, const char* themeUtf8, bool keywordMode) {
-        w.FKeyword = A(keywordUtf8);
-        w.FTheme = A(themeUtf8);
-        w.FKeywordMode = keywordMode;
+        w.Setup().FKeyword = A(keywordUtf8);
+        w.Setup().FTheme = A(themeUtf8);
+        w.Setup().FKeywordMode = keywordMode;
         w.StartGame();
-        w.FUserScore = 3;
-        w.FComputerScore = 2;
-        w.FRound = 4;
-        w.FUsedSentences->Add(A("床前明月光"));
+        // The store is empty here, so no turn can be played: a sentence counted as said
+        // stands for the game's progress.
+        w.MarkSentenceUsed(A("床前明月光"));
     }
     bool GameWasRestarted() const {
-        return w.FPlaying && w.FUserScore == 0 && w.FComputerScore == 0 && w.FRound == 0 &&
-               w.FUsedSentences->Count() == 0;
+        return w.Game().Playing() && w.Game().UserScore() == 0 && w.Game().ComputerScore() == 0 &&
+               w.Game().Round() == 0 && w.Game().Used().Count() == 0;
     }
-    bool GameUntouched() const {
-        return w.FPlaying && w.FUserScore == 3 && w.FComputerScore == 2 && w.FRound == 4 &&
-               w.FUsedSentences->Count() == 1;
-    }
+    bool GameUntouched() const { return w.Game().Playing() && w.Game().Used().Count() == 1; }
 
     QTemporaryDir dir;
     TMessageBoxRecorder boxes;

@@ -43,7 +43,7 @@ class EndToEnd : public testing::Test {
         w.FormCreate(&w);
         ASSERT_FALSE(w.TerminateRequested());
         EXPECT_EQ(preselected, 0);
-        ASSERT_GT(w.FPoemCount, 0);
+        ASSERT_GT(w.Store().Count(), 0);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
@@ -55,16 +55,16 @@ class EndToEnd : public testing::Test {
             SendText(FocusIn(d), keyword);
             QTest::mouseClick(ButtonByCaption(d, "开始"), Qt::LeftButton);
         });
-        QTest::mouseClick(w.FKeywordButtonLabel, Qt::LeftButton);
+        QTest::mouseClick(w.Screen().FKeywordButtonLabel, Qt::LeftButton);
     }
 
     void Say(const QString& sentence) {
-        QTest::mouseClick(w.FInputEdit, Qt::LeftButton);
-        SendText(w.FInputEdit, sentence);
-        QTest::keyClick(w.FInputEdit, Qt::Key_Return);
+        QTest::mouseClick(w.Screen().FInputEdit, Qt::LeftButton);
+        SendText(w.Screen().FInputEdit, sentence);
+        QTest::keyClick(w.Screen().FInputEdit, Qt::Key_Return);
     }
 
-    QStringList HistoryLines() const { return w.FHistoryMemo->toPlainText().split('\n'); }
+    QStringList HistoryLines() const { return w.Screen().FHistoryMemo->toPlainText().split('\n'); }
 
     TMessageBoxRecorder boxes;
     TDialogDriver dialogs;
@@ -76,15 +76,15 @@ TEST_F(EndToEnd, OneRoundAgainstTheComputerThenGivingUp) {
     EXPECT_TRUE(boxes.Calls.empty());
 
     ChooseKeyword(Q("月"));
-    EXPECT_EQ(w.FRuleLabel->text(), Q("关键字：月"));
-    EXPECT_EQ(w.FModeLabel->text(), Q("模式：人机大战"));
-    EXPECT_EQ(w.FMessageLabel->text(), Q("人机大战开始，你先来！"));
+    EXPECT_EQ(w.Screen().FRuleLabel->text(), Q("关键字：月"));
+    EXPECT_EQ(w.Screen().FModeLabel->text(), Q("模式：人机大战"));
+    EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("人机大战开始，你先来！"));
 
     Say(Q("床前明月光"));
-    EXPECT_TRUE(w.FInputEdit->text().isEmpty());
-    EXPECT_EQ(w.FMessageLabel->text(), Q("电脑已回复，轮到你了！"));
-    EXPECT_EQ(w.FScoreLabel->text(), Q("你:1  电脑:1"));
-    EXPECT_EQ(w.FRoundLabel->text(), Q("第 2 回合"));
+    EXPECT_TRUE(w.Screen().FInputEdit->text().isEmpty());
+    EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("电脑已回复，轮到你了！"));
+    EXPECT_EQ(w.Screen().FScoreLabel->text(), Q("你:1  电脑:1"));
+    EXPECT_EQ(w.Screen().FRoundLabel->text(), Q("第 2 回合"));
     // Two entries of three lines: speaker and sentence, the poem, a blank line.
     const QStringList lines = HistoryLines();
     ASSERT_EQ(lines.size(), 6) << lines.join('|').toStdString();
@@ -98,23 +98,24 @@ TEST_F(EndToEnd, OneRoundAgainstTheComputerThenGivingUp) {
     EXPECT_TRUE(lines[5].isEmpty());
 
     // The poem of the user's sentence, once the panel is shown.
-    EXPECT_FALSE(w.FPoemPanel->isVisible());
-    QTest::mouseClick(w.FPoemToggleLabel, Qt::LeftButton);
-    EXPECT_TRUE(w.FPoemPanel->isVisible());
-    EXPECT_EQ(w.FPoemTitleLabel->text(), Q("《夜思》"));
-    EXPECT_TRUE(w.FPoemTextLabel->text().contains(Q("床前明月光")));
+    EXPECT_FALSE(w.Screen().FPoemPanel->isVisible());
+    QTest::mouseClick(w.Screen().FPoemToggleLabel, Qt::LeftButton);
+    EXPECT_TRUE(w.Screen().FPoemPanel->isVisible());
+    EXPECT_EQ(w.Screen().FPoemTitleLabel->text(), Q("《夜思》"));
+    EXPECT_TRUE(w.Screen().FPoemTextLabel->text().contains(Q("床前明月光")));
 
-    QTest::mouseClick(w.FGiveUpLabel, Qt::LeftButton);
-    EXPECT_EQ(w.FMessageLabel->text(), Q("你认输了，电脑获胜！比分: 1 : 1"));
-    EXPECT_FALSE(w.FInputEdit->isEnabled());
+    QTest::mouseClick(w.Screen().FGiveUpLabel, Qt::LeftButton);
+    EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("你认输了，电脑获胜！比分: 1 : 1"));
+    EXPECT_FALSE(w.Screen().FInputEdit->isEnabled());
     EXPECT_TRUE(boxes.Calls.empty());
 }
 
 // A character that occurs in exactly one sentence of the store, with that sentence.
 std::pair<std::string, std::string> RareKeyword(const TfrmMain& w) {
     std::map<std::string, std::set<std::string>> holders;
-    for (int i = 0; i < w.FPoemCount; ++i) {
-        for (const std::string& sentence : w.FPoems[static_cast<size_t>(i)].Sentences.ToStrings()) {
+    for (int i = 0; i < w.Store().Count(); ++i) {
+        for (const std::string& sentence :
+             w.Store().Poems()[static_cast<size_t>(i)].Sentences.ToStrings()) {
             for (size_t k = 0; k + 1 < sentence.size(); k += 2) {
                 holders[sentence.substr(k, 2)].insert(sentence);
             }
@@ -126,8 +127,9 @@ std::pair<std::string, std::string> RareKeyword(const TfrmMain& w) {
         }
         // The rule searches bytes: make sure no other sentence holds them across a boundary.
         std::set<std::string> all;
-        for (int i = 0; i < w.FPoemCount; ++i) {
-            for (const std::string& s : w.FPoems[static_cast<size_t>(i)].Sentences.ToStrings()) {
+        for (int i = 0; i < w.Store().Count(); ++i) {
+            for (const std::string& s :
+                 w.Store().Poems()[static_cast<size_t>(i)].Sentences.ToStrings()) {
                 if (s.find(ch) != std::string::npos) {
                     all.insert(s);
                 }
@@ -146,12 +148,12 @@ TEST_F(EndToEnd, WinningWhenTheComputerHasNoReply) {
     ASSERT_FALSE(keyword.empty()) << "every character occurs in two sentences or more";
 
     ChooseKeyword(AnsiToQString(keyword));
-    EXPECT_EQ(w.FKeyword, keyword);
+    EXPECT_EQ(w.Setup().FKeyword, keyword);
     Say(AnsiToQString(sentence));
-    EXPECT_EQ(w.FMessageLabel->text(), Q("电脑已无相关诗句，你赢了！"));
+    EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("电脑已无相关诗句，你赢了！"));
     // The label keeps the user's score as the accepted sentence wrote it.
-    EXPECT_EQ(w.FScoreLabel->text(), Q("得分: 1"));
-    EXPECT_FALSE(w.FInputEdit->isEnabled());
+    EXPECT_EQ(w.Screen().FScoreLabel->text(), Q("得分: 1"));
+    EXPECT_FALSE(w.Screen().FInputEdit->isEnabled());
     EXPECT_EQ(HistoryLines().size(), 3);
 
     // F5 with the same keyword: the mode dialog, then a new game that takes input again.
@@ -159,10 +161,10 @@ TEST_F(EndToEnd, WinningWhenTheComputerHasNoReply) {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : &w, Qt::Key_F5);
     QCoreApplication::processEvents(); // the dialog opens once the key is delivered
-    EXPECT_TRUE(w.FInputEdit->isEnabled());
-    EXPECT_EQ(w.FScoreLabel->text(), Q("你:0  电脑:0"));
-    EXPECT_EQ(w.FMessageLabel->text(), Q("人机大战开始，你先来！"));
-    EXPECT_TRUE(w.FHistoryMemo->toPlainText().isEmpty());
+    EXPECT_TRUE(w.Screen().FInputEdit->isEnabled());
+    EXPECT_EQ(w.Screen().FScoreLabel->text(), Q("你:0  电脑:0"));
+    EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("人机大战开始，你先来！"));
+    EXPECT_TRUE(w.Screen().FHistoryMemo->toPlainText().isEmpty());
 }
 
 } // namespace

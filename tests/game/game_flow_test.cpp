@@ -18,28 +18,28 @@ class StartGameTest : public GameWindowTest, public testing::WithParamInterface<
 
 TEST_P(StartGameTest, TextsByModeAndGivingUpAtOnce) {
     const auto& c = GetParam();
-    w.FVersusComputer = c.versus;
+    w.Setup().FVersusComputer = c.versus;
     w.MarkSentenceUsed(G("床前明月光"));
     w.AddHistoryEntry(G("用户"), G("床前明月光"), "");
     w.StartGame();
-    EXPECT_TRUE(w.FPlaying);
-    EXPECT_EQ(Text(w.FModeLabel), Q(c.mode));
-    EXPECT_EQ(Text(w.FScoreLabel), Q(c.score));
-    EXPECT_EQ(Text(w.FPromptLabel), Q(c.prompt));
-    EXPECT_EQ(Text(w.FMessageLabel), Q(c.message));
-    EXPECT_EQ(Text(w.FRoundLabel), Q("第 1 回合"));
-    EXPECT_EQ(Text(w.FRuleLabel), Q("关键字：月"));
-    EXPECT_EQ(w.FRuleLabel->palette().color(QPalette::Window), QColor(192, 213, 232));
+    EXPECT_TRUE(w.Game().Playing());
+    EXPECT_EQ(Text(w.Screen().FModeLabel), Q(c.mode));
+    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q(c.score));
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q(c.prompt));
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q(c.message));
+    EXPECT_EQ(Text(w.Screen().FRoundLabel), Q("第 1 回合"));
+    EXPECT_EQ(Text(w.Screen().FRuleLabel), Q("关键字：月"));
+    EXPECT_EQ(w.Screen().FRuleLabel->palette().color(QPalette::Window), QColor(192, 213, 232));
     EXPECT_TRUE(History().isEmpty());
     EXPECT_FALSE(w.IsSentenceUsed(G("床前明月光")));
-    EXPECT_EQ(w.FRound, 0);
+    EXPECT_EQ(w.Game().Round(), 0);
 
     w.GiveUp();
-    EXPECT_FALSE(w.FPlaying);
-    EXPECT_EQ(Text(w.FMessageLabel), Q(c.giveUpAtStart));
-    EXPECT_FALSE(w.FInputEdit->isEnabled());
-    EXPECT_FALSE(w.FSubmitButton->isEnabled());
-    EXPECT_FALSE(w.FGiveUpButton->isEnabled());
+    EXPECT_FALSE(w.Game().Playing());
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q(c.giveUpAtStart));
+    EXPECT_FALSE(w.Screen().FInputEdit->isEnabled());
+    EXPECT_FALSE(w.Screen().FSubmitButton->isEnabled());
+    EXPECT_FALSE(w.Screen().FGiveUpButton->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,11 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
 using GameFlowTest = GameWindowTest;
 
 TEST_F(GameFlowTest, ThemeRuleShowsTheWholeItemText) {
-    w.FKeywordMode = false;
-    w.FKeyword.clear();
-    w.FTheme = G("月亮（月亮、思乡）");
+    w.Setup().FKeywordMode = false;
+    w.Setup().FKeyword.clear();
+    w.Setup().FTheme = G("月亮（月亮、思乡）");
     w.StartGame();
-    EXPECT_EQ(Text(w.FRuleLabel), Q("主题：月亮（月亮、思乡）"));
+    EXPECT_EQ(Text(w.Screen().FRuleLabel), Q("主题：月亮（月亮、思乡）"));
 }
 
 TEST_F(GameFlowTest, GiveUpAfterThreeSentencesInSinglePractice) {
@@ -67,66 +67,66 @@ TEST_F(GameFlowTest, GiveUpAfterThreeSentencesInSinglePractice) {
     Submit("举头望明月");
     Submit("举杯邀明月");
     w.GiveUp();
-    EXPECT_EQ(Text(w.FMessageLabel), Q("您一共想出了 3 句诗句，真棒！"));
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("您一共想出了 3 句诗句，真棒！"));
     // Scores, round and history stay as they were.
-    EXPECT_EQ(Text(w.FScoreLabel), Q("得分: 3"));
-    EXPECT_EQ(Text(w.FRoundLabel), Q("第 3 回合"));
+    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("得分: 3"));
+    EXPECT_EQ(Text(w.Screen().FRoundLabel), Q("第 3 回合"));
     EXPECT_EQ(History().size(), 9);
-    EXPECT_EQ(w.FUserScore, 3);
+    EXPECT_EQ(w.Game().UserScore(), 3);
 }
 
 TEST_F(GameFlowTest, GiveUpAgainstTheComputerAtTwoToTwo) {
-    w.FVersusComputer = true;
+    w.Setup().FVersusComputer = true;
     w.StartGame();
     Submit("月落乌啼霜满天");
     Submit("海上明月共潮生");
     w.GiveUp();
-    EXPECT_EQ(Text(w.FMessageLabel), Q("你认输了，电脑获胜！比分: 2 : 2"));
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("你认输了，电脑获胜！比分: 2 : 2"));
 }
 
 TEST_F(GameFlowTest, GiveUpDoesNothingBeforeAGameOrAfterItEnded) {
-    w.FMessageLabel->setText(Q("旧消息"));
+    w.Screen().FMessageLabel->setText(Q("旧消息"));
     w.GiveUp();
-    EXPECT_EQ(Text(w.FMessageLabel), Q("旧消息"));
-    EXPECT_TRUE(w.FInputEdit->isEnabled());
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("旧消息"));
+    EXPECT_TRUE(w.Screen().FInputEdit->isEnabled());
 
     w.StartGame();
     w.GiveUp();
-    w.FMessageLabel->setText(Q("旧消息"));
+    w.Screen().FMessageLabel->setText(Q("旧消息"));
     w.GiveUp();
-    EXPECT_EQ(Text(w.FMessageLabel), Q("旧消息"));
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("旧消息"));
 }
 
 TEST_F(GameFlowTest, StartAfterAWonGameEnablesInputAgain) {
-    w.FKeyword = G("霜满");
-    w.FVersusComputer = true;
+    w.Setup().FKeyword = G("霜满");
+    w.Setup().FVersusComputer = true;
     w.StartGame();
     Submit("月落乌啼霜满天");
-    ASSERT_FALSE(w.FPlaying);
-    ASSERT_FALSE(w.FInputEdit->isEnabled());
+    ASSERT_FALSE(w.Game().Playing());
+    ASSERT_FALSE(w.Screen().FInputEdit->isEnabled());
     w.StartGame();
-    EXPECT_TRUE(w.FPlaying);
-    EXPECT_TRUE(w.FInputEdit->isEnabled());
-    EXPECT_TRUE(w.FSubmitButton->isEnabled());
-    EXPECT_TRUE(w.FGiveUpButton->isEnabled());
+    EXPECT_TRUE(w.Game().Playing());
+    EXPECT_TRUE(w.Screen().FInputEdit->isEnabled());
+    EXPECT_TRUE(w.Screen().FSubmitButton->isEnabled());
+    EXPECT_TRUE(w.Screen().FGiveUpButton->isEnabled());
     // The same sentence may be said again in the new game.
     Submit("月落乌啼霜满天");
-    EXPECT_EQ(w.FUserScore, 1);
+    EXPECT_EQ(w.Game().UserScore(), 1);
 }
 
 TEST_F(GameFlowTest, StartingTwiceEqualsStartingOnce) {
-    w.FVersusComputer = true;
+    w.Setup().FVersusComputer = true;
     w.StartGame();
     Submit("月落乌啼霜满天");
     w.StartGame();
     w.StartGame();
-    EXPECT_EQ(w.FUserScore, 0);
-    EXPECT_EQ(w.FComputerScore, 0);
-    EXPECT_EQ(w.FRound, 0);
-    EXPECT_EQ(Text(w.FScoreLabel), Q("你:0  电脑:0"));
+    EXPECT_EQ(w.Game().UserScore(), 0);
+    EXPECT_EQ(w.Game().ComputerScore(), 0);
+    EXPECT_EQ(w.Game().Round(), 0);
+    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("你:0  电脑:0"));
     EXPECT_TRUE(History().isEmpty());
     // The poem panel keeps the last poem of the previous game.
-    EXPECT_EQ(w.FPoemTitleLabel->text(), Q("《枫桥夜泊》"));
+    EXPECT_EQ(w.Screen().FPoemTitleLabel->text(), Q("《枫桥夜泊》"));
     // Every sentence counts as unsaid again: the computer's earlier reply is a candidate.
     Submit("举头望明月");
     EXPECT_EQ(History()[3], Q("电脑: 床前明月光"));

@@ -176,12 +176,16 @@ TEST(ReplyPoolTest, ClockSeededChoiceIsUniformOverCandidates) {
     EXPECT_LT(chi2, 30.0);
 }
 
-TEST(RandomIndexTest, HookReplacesTheClockAndCanBeRemoved) {
-    SetGameRandomIndex([](size_t n) { return n - 1; });
-    EXPECT_EQ(GameRandomIndex()(10), 9u);
-    SetGameRandomIndex({});
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_LT(GameRandomIndex()(3), 3u);
+TEST(RandomIndexTest, ASeededSourceRepeatsItselfAndStaysInRange) {
+    const TRandomIndex a = SeededIndex(7);
+    const TRandomIndex b = SeededIndex(7);
+    for (size_t n : {1u, 2u, 3u, 10u, 1000u}) {
+        for (int i = 0; i < 50; ++i) {
+            const size_t x = a(n);
+            EXPECT_EQ(x, b(n));
+            EXPECT_LT(x, n);
+            EXPECT_LT(ClockSeededIndex(n), n);
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 #include "config/paths.h"
 #include "game/random_index.h"
 #include "game/sentence_tests.h"
-#include "store/poem_sources.h"
+#include "store/db/poem_sources.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/needs.h"
 #include "tests/support/ui_test_support.h"
@@ -27,32 +27,28 @@ class ShippedDatabaseTest : public testing::TestWithParam<int> {
         }
         SetProgramDirOverride(FHL_BIN_DIR);
     }
-    void TearDown() override {
-        SetProgramDirOverride("");
-        SetGameRandomIndex({});
-    }
+    void TearDown() override { SetProgramDirOverride(""); }
     TMessageBoxRecorder boxes;
 };
 
 TEST_P(ShippedDatabaseTest, KeywordMoonGameSaysEverySentenceWithMoon) {
     TfrmMain w;
-    w.FUsedSentences = std::make_unique<TUsedSentences>();
-    w.FSourceIndex = static_cast<uint8_t>(GetParam());
+    w.Setup().FSourceIndex = static_cast<uint8_t>(GetParam());
     w.LoadPoems();
     ASSERT_TRUE(boxes.Calls.empty()) << AnsiToUtf8(boxes.Calls.front().Text);
-    ASSERT_GT(w.FPoemCount, 0);
+    ASSERT_GT(w.Store().Count(), 0);
     w.BuildScreen();
-    w.FVersusComputer = true;
-    w.FKeywordMode = true;
-    w.FKeyword = G("月");
+    w.Setup().FVersusComputer = true;
+    w.Setup().FKeywordMode = true;
+    w.Setup().FKeyword = G("月");
     w.StartGame();
 
     // Every sentence of the store with 月, in store order; the user says them in turn.
     std::vector<std::string> fitting;
     std::set<std::string> distinct;
-    for (const auto& poem : w.FPoems) {
+    for (const auto& poem : w.Store().Poems()) {
         for (const std::string& s : poem.Sentences.ToStrings()) {
-            if (ContainsKeyword(s, w.FKeyword)) {
+            if (ContainsKeyword(s, w.Setup().FKeyword)) {
                 fitting.push_back(s);
                 distinct.insert(s);
             }
@@ -63,37 +59,37 @@ TEST_P(ShippedDatabaseTest, KeywordMoonGameSaysEverySentenceWithMoon) {
 
     // Sentences of the store without 月 are refused, and nothing changes.
     int refused = 0;
-    for (const auto& poem : w.FPoems) {
+    for (const auto& poem : w.Store().Poems()) {
         for (const std::string& s : poem.Sentences.ToStrings()) {
-            if (!ContainsKeyword(s, w.FKeyword) && refused < 200) {
-                w.FInputEdit->setText(AnsiToQString(s));
+            if (!ContainsKeyword(s, w.Setup().FKeyword) && refused < 200) {
+                w.Screen().FInputEdit->setText(AnsiToQString(s));
                 w.SubmitAnswer();
                 ++refused;
             }
         }
     }
-    EXPECT_EQ(w.FUserScore, 0);
-    EXPECT_EQ(w.FMessageLabel->text(), Q("诗句必须包含关键字“月”！"));
+    EXPECT_EQ(w.Game().UserScore(), 0);
+    EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("诗句必须包含关键字“月”！"));
 
     std::set<std::string> said;
     for (const auto& s : fitting) {
-        if (!w.FPlaying) {
+        if (!w.Game().Playing()) {
             break;
         }
         if (said.count(s) != 0) {
             continue;
         }
-        const int before = w.FComputerScore;
-        w.FInputEdit->setText(AnsiToQString(s));
+        const int before = w.Game().ComputerScore();
+        w.Screen().FInputEdit->setText(AnsiToQString(s));
         w.SubmitAnswer();
         said.insert(s);
-        if (w.FComputerScore > before) {
+        if (w.Game().ComputerScore() > before) {
             // The computer's sentence is the one before last non-empty history line's pair.
-            const QStringList lines = w.FHistoryMemo->toPlainText().split('\n');
+            const QStringList lines = w.Screen().FHistoryMemo->toPlainText().split('\n');
             const QString reply = lines[lines.size() - 3];
             ASSERT_TRUE(reply.startsWith(Q("电脑: "))) << reply.toStdString();
             const std::string replyAnsi = QStringToAnsi(reply.mid(4));
-            EXPECT_TRUE(ContainsKeyword(replyAnsi, w.FKeyword)) << reply.toStdString();
+            EXPECT_TRUE(ContainsKeyword(replyAnsi, w.Setup().FKeyword)) << reply.toStdString();
             EXPECT_TRUE(said.insert(replyAnsi).second) << "repeated " << reply.toStdString();
         }
     }
@@ -101,14 +97,15 @@ TEST_P(ShippedDatabaseTest, KeywordMoonGameSaysEverySentenceWithMoon) {
     // last one and the computer is left without a reply; with an even number the computer
     // says the last one and the user has nothing left to say.
     if (distinct.size() % 2 == 1) {
-        EXPECT_FALSE(w.FPlaying);
-        EXPECT_EQ(w.FMessageLabel->text(), Q("电脑已无相关诗句，你赢了！"));
-        EXPECT_FALSE(w.FInputEdit->isEnabled());
+        EXPECT_FALSE(w.Game().Playing());
+        EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("电脑已无相关诗句，你赢了！"));
+        EXPECT_FALSE(w.Screen().FInputEdit->isEnabled());
     } else {
-        EXPECT_TRUE(w.FPlaying);
-        EXPECT_EQ(w.FMessageLabel->text(), Q("电脑已回复，轮到你了！"));
+        EXPECT_TRUE(w.Game().Playing());
+        EXPECT_EQ(w.Screen().FMessageLabel->text(), Q("电脑已回复，轮到你了！"));
     }
-    EXPECT_EQ(static_cast<size_t>(w.FUserScore + w.FComputerScore), distinct.size());
+    EXPECT_EQ(static_cast<size_t>(w.Game().UserScore() + w.Game().ComputerScore()),
+              distinct.size());
     EXPECT_EQ(said, distinct);
 }
 

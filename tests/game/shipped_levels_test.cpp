@@ -4,14 +4,11 @@
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "game/computer_level.h"
-#include "game/random_index.h"
+#include "game/feihualing_game.h"
 #include "game/sentence_tests.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/ui_test_support.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -25,34 +22,36 @@ struct TGameResult {
     std::vector<std::string> Replies;
 };
 
-// The player says the fitting sentences in store order, skipping those already said.
-TGameResult Play(TfrmMain& w, TComputerLevel level, unsigned seed) {
+// The player says the fitting sentences in store order, skipping those already said; the
+// game is the model itself, the replies read from what each turn returns.
+TGameResult Play(const TPoemStore& store, TComputerLevel level, unsigned seed) {
     std::mt19937 rng(seed);
-    SetGameRandomIndex([&rng](size_t n) { return rng() % n; });
-    w.FOptions.ComputerLevel = level;
-    w.StartGame();
+    TFeihualingGame game(
+        store, [&rng](size_t n) { return rng() % n; }, SteadyClockMs);
+    TGameOptions options;
+    options.ComputerLevel = level;
+    game.Start(TRule{true, G("月"), ""}, true, options);
     TGameResult result;
-    for (const auto& poem : w.FPoems) {
+    for (const auto& poem : store.Poems()) {
         for (const std::string_view sentence : poem.Sentences) {
             const std::string s(sentence);
-            if (!w.FPlaying) {
+            if (!game.Playing()) {
                 break;
             }
-            if (!ContainsKeyword(s, w.FKeyword) || w.IsSentenceUsed(s)) {
+            if (!ContainsKeyword(s, G("月")) || game.Used().Contains(s)) {
                 continue;
             }
-            const int before = w.FComputerScore;
-            w.FInputEdit->setText(AnsiToQString(s));
-            w.SubmitAnswer();
+            const TTurnResult turn = game.Submit(s);
             ++result.Exchanges;
-            if (w.FComputerScore > before) {
-                const QStringList lines = w.FHistoryMemo->toPlainText().split('\n');
-                result.Replies.push_back(QStringToAnsi(lines[lines.size() - 3].mid(4)));
+            for (const TSaidSentence& reply : turn.Replies) {
+                result.Replies.push_back(reply.Sentence);
+            }
+            if (turn.GameOver()) {
+                result.PlayerWon = turn.DropOuts.back().Reason == TEndReason::ComputerOut &&
+                                   turn.DropOuts.back().Winner == 0;
             }
         }
     }
-    result.PlayerWon = !w.FPlaying && w.FMessageLabel->text() == Q("电脑已无相关诗句，你赢了！");
-    SetGameRandomIndex({});
     return result;
 }
 
@@ -63,38 +62,34 @@ TEST(ShippedLevelsTest, ABeginnerKnowsTheBestKnownTwentiethAndRunsOutSooner) {
     SetProgramDirOverride(FHL_BIN_DIR);
     TMessageBoxRecorder boxes;
     TfrmMain w;
-    w.FUsedSentences = std::make_unique<TUsedSentences>();
-    w.FSourceIndex = 0; // 唐诗三百首
+    w.Setup().FSourceIndex = 0; // 唐诗三百首
     w.LoadPoems();
     SetProgramDirOverride("");
     ASSERT_TRUE(boxes.Calls.empty());
-    ASSERT_GT(w.FPoemCount, 100);
-    if (!w.FPoemStore.HasFame()) {
+    ASSERT_GT(w.Store().Count(), 100);
+    if (!w.Store().HasFame()) {
         // A database without fame values: a fixed ranking of its own stands in.
-        TPoemArray poems(w.FPoems.begin(), w.FPoems.end());
+        TPoemArray poems(w.Store().Poems().begin(), w.Store().Poems().end());
         for (size_t i = 0; i < poems.size(); ++i) {
             poems.SetFame(i, static_cast<int32_t>((i * 7919) % 1009 + 1));
         }
-        w.FPoemStore.Assign(std::move(poems), true);
+        w.Store().Assign(std::move(poems), true);
         RecordProperty("fame", "synthetic");
     }
-    w.BuildScreen();
-    w.FVersusComputer = true;
-    w.FKeywordMode = true;
-    w.FKeyword = G("月");
 
-    const std::vector<uint8_t> known = KnownPoems(w.FPoemStore, TComputerLevel::Beginner);
-    ASSERT_EQ(known.size(), w.FPoems.size());
+    const std::vector<uint8_t> known = KnownPoems(w.Store(), TComputerLevel::Beginner);
+    ASSERT_EQ(known.size(), w.Store().Poems().size());
     std::set<std::string> knownSentences;
     for (size_t p = 0; p < known.size(); ++p) {
         if (known[p] == 1) {
-            knownSentences.insert(w.FPoems[p].Sentences.begin(), w.FPoems[p].Sentences.end());
+            knownSentences.insert(w.Store().Poems()[p].Sentences.begin(),
+                                  w.Store().Poems()[p].Sentences.end());
         }
     }
 
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        const TGameResult beginner = Play(w, TComputerLevel::Beginner, seed);
-        const TGameResult erudite = Play(w, TComputerLevel::Erudite, seed);
+        const TGameResult beginner = Play(w.Store(), TComputerLevel::Beginner, seed);
+        const TGameResult erudite = Play(w.Store(), TComputerLevel::Erudite, seed);
         for (const std::string& reply : beginner.Replies) {
             EXPECT_EQ(knownSentences.count(reply), 1u)
                 << "seed " << seed << ": " << AnsiToUtf8(reply);

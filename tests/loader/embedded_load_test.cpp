@@ -41,7 +41,7 @@ class EmbeddedLoad : public TLoaderTest {
         ASSERT_NE(conn, "") << "the shipped feihualing.ini names no poems.sqlite in "
                             << FHL_BIN_DIR;
         SetRemoteConnectionString(conn);
-        w->FSourceIndex = 4;
+        w->Setup().FSourceIndex = 4;
     }
 
     void MakeDb(const std::string& sql) {
@@ -74,15 +74,15 @@ TEST_F(EmbeddedLoad, LoadsChineseTextNullsAndColumnsInAnyOrderAndCase) {
            "('无题，春眠不觉晓处处闻啼鸟。', 1, 'x', 'y', 'z'),"
            "('明月几时有？把酒问青天。', NULL, NULL, '苏轼', NULL);\n");
     w->LoadPoems();
-    ASSERT_EQ(w->FPoemCount, 2);
+    ASSERT_EQ(w->Store().Count(), 2);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"静夜思", "其他诗词2"}));
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Author), "李白");
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Dynasty), "唐");
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Content),
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Author), "李白");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Dynasty), "唐");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Content),
               "床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。");
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[1].Author), "苏轼");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[1].Author), "苏轼");
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"连接成功，你现在可以开始了......"}));
-    EXPECT_EQ(w->FProgressBar, nullptr);
+    EXPECT_EQ(w->Screen().FProgressBar, nullptr);
 }
 
 // A table large enough that the index is worked out beside the rows: the store and its
@@ -108,8 +108,8 @@ TEST_F(EmbeddedLoad, ALargeTableLoadsWholeWithEveryProgressStep) {
     w->LoadPoems();
     SetLoadProgressSink({});
     const int stored = kRows - kRows / 1000 + 1;
-    ASSERT_EQ(w->FPoemCount, stored);
-    EXPECT_EQ(w->FProgressBar, nullptr);
+    ASSERT_EQ(w->Store().Count(), stored);
+    EXPECT_EQ(w->Screen().FProgressBar, nullptr);
     // Every row read ends in an update while the count stands at a multiple of 10.
     ASSERT_GE(steps.size(), 2u);
     EXPECT_EQ(steps.back().first, stored / 10 * 10);
@@ -125,9 +125,9 @@ TEST_F(EmbeddedLoad, ALargeTableLoadsWholeWithEveryProgressStep) {
     }
     EXPECT_GE(updates, stored / 10);
     // The look-ups over the index built beside the rows find what a scan finds.
-    const TPoemIndex& index = w->FPoemIndex;
+    const TPoemIndex& index = w->Store().Index();
     EXPECT_EQ(index.FindPoem(Utf8ToAnsi("床前明月光")), stored - 1);
-    const TPoemArray& poems = w->FPoems;
+    const TPoemArray& poems = w->Store().Poems();
     for (int i = 0; i + 1 < stored; i += 997) {
         const TSentenceView sentences = poems[static_cast<size_t>(i)].Sentences;
         ASSERT_EQ(sentences.size(), 2u) << i;
@@ -145,7 +145,7 @@ TEST_F(EmbeddedLoad, AnEmptyTableShowsTheNoPoemsBox) {
     MakeDb("CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT, FAME "
            "INTEGER);\n");
     w->LoadPoems();
-    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_EQ(w->Store().Count(), 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"连接成功，你现在可以开始了......",
                                                     "远程数据库TB100表中没有适用诗句！"}));
     ASSERT_EQ(boxes.size(), 2u);
@@ -165,9 +165,9 @@ TEST_P(EmbeddedLoadDamaged, FailsToConnect) {
         out << GetParam().second;
     }
     w->LoadPoems();
-    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_EQ(w->Store().Count(), 0);
     ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"远程数据库连接不成功，请检查网络后再试。"}));
-    EXPECT_EQ(w->FProgressBar, nullptr);
+    EXPECT_EQ(w->Screen().FProgressBar, nullptr);
     EXPECT_EQ(std::filesystem::file_size(path), GetParam().second.size());
 }
 
@@ -181,10 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EmbeddedLoad, AMissingFileFailsToConnectAndIsNotCreated) {
     w->LoadPoems();
-    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_EQ(w->Store().Count(), 0);
     ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"远程数据库连接不成功，请检查网络后再试。"}));
     EXPECT_EQ(boxes[0].Call.Icon, TMsgIcon::Error);
-    EXPECT_EQ(w->FProgressBar, nullptr);
+    EXPECT_EQ(w->Screen().FProgressBar, nullptr);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -33,8 +33,8 @@ void TLoaderTest::SetUp() {
     SetDatabasePassword("lark7391");
     SetRemoteConnectionString("");
     SetMessageBoxSink([this](const TMessageBoxCall& call) {
-        boxes.push_back(
-            TBoxSeen{call, w && (w->FProgressBar != nullptr || w->FProgressLabel != nullptr)});
+        boxes.push_back(TBoxSeen{call, w && (w->Screen().FProgressBar != nullptr ||
+                                             w->Screen().FProgressLabel != nullptr)});
     });
     w = std::make_unique<TfrmMain>();
 }
@@ -113,8 +113,8 @@ void TLoaderTest::WriteLocalDb(const std::string& table, const std::vector<std::
 
 std::vector<std::string> TLoaderTest::Titles() const {
     std::vector<std::string> out;
-    for (int i = 0; i < w->FPoemCount; ++i) {
-        out.push_back(AnsiToUtf8(w->FPoems[static_cast<size_t>(i)].Title));
+    for (int i = 0; i < w->Store().Count(); ++i) {
+        out.push_back(AnsiToUtf8(w->Store().Poems()[static_cast<size_t>(i)].Title));
     }
     return out;
 }

@@ -31,14 +31,14 @@ TEST_F(LocalLoad, UntitledTwelfthPoemIsNamedAfterTheSource) {
     rows.push_back(Row(12, std::nullopt));
     rows.push_back(Row(13, ""));
     WriteLocalDb("TBZ300", kStandard, rows, "lark7391");
-    w->FSourceIndex = 0;
+    w->Setup().FSourceIndex = 0;
     w->LoadPoems();
-    ASSERT_EQ(w->FPoemCount, 13);
+    ASSERT_EQ(w->Store().Count(), 13);
     EXPECT_EQ(Titles()[11], "唐诗三百首12");
     EXPECT_EQ(Titles()[12], "唐诗三百首13");
     EXPECT_TRUE(boxes.empty());
-    EXPECT_FALSE(w->FLoading);
-    EXPECT_EQ(w->FPoemIndex.FindPoem(Utf8ToAnsi("疑是地上霜")), 0);
+    EXPECT_FALSE(w->Loading());
+    EXPECT_EQ(w->Store().Index().FindPoem(Utf8ToAnsi("疑是地上霜")), 0);
 }
 
 TEST_F(LocalLoad, DroppedRowsGiveUpTheirNumber) {
@@ -46,13 +46,13 @@ TEST_F(LocalLoad, DroppedRowsGiveUpTheirNumber) {
                  {Row(1, std::nullopt, kNoSentence), Row(2, std::nullopt), Row(3, "有题", ""),
                   Row(4, std::nullopt, "两个黄鹂鸣翠，"), Row(5, std::nullopt)},
                  "lark7391");
-    w->FSourceIndex = 0;
+    w->Setup().FSourceIndex = 0;
     w->LoadPoems();
     EXPECT_EQ(Titles(), (Strings{"唐诗三百首1", "唐诗三百首2"}));
-    ASSERT_EQ(w->FPoems.size(), 2u);
-    EXPECT_EQ(w->FPoems[0].Sentences.ToStrings(),
+    ASSERT_EQ(w->Store().Poems().size(), 2u);
+    EXPECT_EQ(w->Store().Poems()[0].Sentences.ToStrings(),
               (TStrArray{Utf8ToAnsi("床前明月光"), Utf8ToAnsi("疑是地上霜")}));
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Content), kPoemText);
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Content), kPoemText);
 }
 
 TEST_F(LocalLoad, ColumnNamesInAnyCaseAndOrderLoadTheSamePoems) {
@@ -61,24 +61,24 @@ TEST_F(LocalLoad, ColumnNamesInAnyCaseAndOrderLoadTheSamePoems) {
     b.Author = "王之涣";
     b.Dynasty = std::nullopt;
     WriteLocalDb("TBZ300", kStandard, {a, b}, "lark7391");
-    w->FSourceIndex = 0;
+    w->Setup().FSourceIndex = 0;
     w->LoadPoems();
-    const TPoemArray expected = w->FPoems;
+    const TPoemArray expected = w->Store().Poems();
     ASSERT_EQ(expected.size(), 2u);
 
     WriteLocalDb("TBZ300", {"dynasty", "CONTENT", "Author", "id", "title"}, {a, b}, "lark7391");
     w->LoadPoems();
-    ASSERT_EQ(w->FPoems.size(), 2u);
+    ASSERT_EQ(w->Store().Poems().size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(w->FPoems[i].Title, expected[i].Title);
-        EXPECT_EQ(w->FPoems[i].Author, expected[i].Author);
-        EXPECT_EQ(w->FPoems[i].Dynasty, expected[i].Dynasty);
-        EXPECT_EQ(w->FPoems[i].Content, expected[i].Content);
-        EXPECT_EQ(w->FPoems[i].Sentences.ToStrings(), expected[i].Sentences.ToStrings());
+        EXPECT_EQ(w->Store().Poems()[i].Title, expected[i].Title);
+        EXPECT_EQ(w->Store().Poems()[i].Author, expected[i].Author);
+        EXPECT_EQ(w->Store().Poems()[i].Dynasty, expected[i].Dynasty);
+        EXPECT_EQ(w->Store().Poems()[i].Content, expected[i].Content);
+        EXPECT_EQ(w->Store().Poems()[i].Sentences.ToStrings(), expected[i].Sentences.ToStrings());
     }
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Author), "李白");
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[1].Title), "唐诗三百首2");
-    EXPECT_EQ(w->FPoems[1].Dynasty, "");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Author), "李白");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[1].Title), "唐诗三百首2");
+    EXPECT_EQ(w->Store().Poems()[1].Dynasty, "");
 }
 
 TEST_F(LocalLoad, DynastyIsTrimmedTitleAndAuthorAreNot) {
@@ -86,12 +86,12 @@ TEST_F(LocalLoad, DynastyIsTrimmedTitleAndAuthorAreNot) {
     r.Author = "  李白\t";
     r.Dynasty = " \t唐 ";
     WriteLocalDb("TBZ300", kStandard, {r}, "lark7391");
-    w->FSourceIndex = 0;
+    w->Setup().FSourceIndex = 0;
     w->LoadPoems();
-    ASSERT_EQ(w->FPoemCount, 1);
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Title), " 静夜思 ");
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Author), "  李白\t");
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Dynasty), "唐");
+    ASSERT_EQ(w->Store().Count(), 1);
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Title), " 静夜思 ");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Author), "  李白\t");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Dynasty), "唐");
 }
 
 // A FAME column, found by name in any case, gives each poem its fame; a missing or empty
@@ -112,12 +112,12 @@ TEST_F(LocalLoad, FameIsReadWhenTheTableHasIt) {
         rows[0].Fame = 90;
         rows[2].Fame = 5;
         WriteLocalDb("TBZ300", c.Columns, rows, "lark7391");
-        w->FSourceIndex = 0;
+        w->Setup().FSourceIndex = 0;
         w->LoadPoems();
-        ASSERT_EQ(w->FPoemCount, 3) << c.Columns[0];
-        EXPECT_EQ(w->FPoemStore.HasFame(), c.HasFame) << c.Columns[0];
+        ASSERT_EQ(w->Store().Count(), 3) << c.Columns[0];
+        EXPECT_EQ(w->Store().HasFame(), c.HasFame) << c.Columns[0];
         std::vector<int32_t> fames;
-        for (const auto& poem : w->FPoems) {
+        for (const auto& poem : w->Store().Poems()) {
             fames.push_back(poem.Fame);
         }
         EXPECT_EQ(fames, c.Fames) << c.Columns[0];
@@ -141,7 +141,7 @@ TEST_F(LocalLoad, SchoolLevelsSelectByIdAndSentenceLength) {
                                 {"140-5", "140-7", "269-5", "269-7"},
                                 {"270-5", "270-7", "342-5", "342-7"}};
     for (uint8_t source = 1; source <= 3; ++source) {
-        w->FSourceIndex = source;
+        w->Setup().FSourceIndex = source;
         w->LoadPoems();
         EXPECT_EQ(Titles(), expected[source - 1]) << "source " << int(source);
     }
@@ -151,9 +151,9 @@ TEST_F(LocalLoad, SchoolLevelsSelectByIdAndSentenceLength) {
 TEST_F(LocalLoad, NoUsableRowShowsOneEmptyResultBox) {
     WriteLocalDb("TB112", {"ID", "SENWORDS", "TITLE", "CONTENT"},
                  {Row(1, "a", kNoSentence), Row(2, "b", ""), Row(3, std::nullopt, "")}, "lark7391");
-    w->FSourceIndex = 1;
+    w->Setup().FSourceIndex = 1;
     w->LoadPoems();
-    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_EQ(w->Store().Count(), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "数据库TB112表中没有适用诗句！");
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Caption), "错误");
@@ -162,14 +162,14 @@ TEST_F(LocalLoad, NoUsableRowShowsOneEmptyResultBox) {
 
 TEST_F(LocalLoad, MissingFileShowsItsFullPathAndEmptiesTheStore) {
     WriteLocalDb("TBZ300", kStandard, {Row(1, "a")}, "lark7391");
-    w->FSourceIndex = 0;
+    w->Setup().FSourceIndex = 0;
     w->LoadPoems();
-    ASSERT_EQ(w->FPoemCount, 1);
+    ASSERT_EQ(w->Store().Count(), 1);
     ASSERT_TRUE(QFile::remove(dir.filePath("db21.mdb")));
     w->LoadPoems();
-    EXPECT_EQ(w->FPoemCount, 0);
-    EXPECT_TRUE(w->FPoems.empty());
-    EXPECT_EQ(w->FPoemIndex.FindPoem(Utf8ToAnsi("疑是地上霜")), -1);
+    EXPECT_EQ(w->Store().Count(), 0);
+    EXPECT_TRUE(w->Store().Poems().empty());
+    EXPECT_EQ(w->Store().Index().FindPoem(Utf8ToAnsi("疑是地上霜")), -1);
     ASSERT_EQ(boxes.size(), 1u);
     const std::string path = dir.path().toStdString() + "/db21.mdb";
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "找不到数据库文件：" + path);
@@ -179,9 +179,9 @@ TEST_F(LocalLoad, MissingFileShowsItsFullPathAndEmptiesTheStore) {
 
 TEST_F(LocalLoad, WrongPasswordPassesTheErrorOn) {
     WriteLocalDb("TBZ300", kStandard, {Row(1, "a")}, "lark7391");
-    w->FSourceIndex = 0;
+    w->Setup().FSourceIndex = 0;
     w->LoadPoems();
-    ASSERT_EQ(w->FPoemCount, 1);
+    ASSERT_EQ(w->Store().Count(), 1);
     SetDatabasePassword("lark7392");
     try {
         w->LoadPoems();
@@ -189,17 +189,17 @@ TEST_F(LocalLoad, WrongPasswordPassesTheErrorOn) {
     } catch (const TDbError& e) {
         EXPECT_STREQ(e.what(), "Not a valid password.");
     }
-    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_EQ(w->Store().Count(), 0);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_FALSE(w->FLoading);
+    EXPECT_FALSE(w->Loading());
 }
 
 TEST_F(LocalLoad, MissingContentColumnPassesTheErrorOn) {
     WriteLocalDb("TBZ300", {"ID", "TITLE"}, {Row(1, "a")}, "lark7391");
-    w->FSourceIndex = 0;
+    w->Setup().FSourceIndex = 0;
     EXPECT_THROW(w->LoadPoems(), TDbError);
-    EXPECT_EQ(w->FPoemCount, 0);
-    EXPECT_FALSE(w->FLoading);
+    EXPECT_EQ(w->Store().Count(), 0);
+    EXPECT_FALSE(w->Loading());
 }
 
 } // namespace
@@ -219,10 +219,10 @@ TEST(ShippedDatabase, EachLocalSourceLoads) {
     {
         TfrmMain w;
         for (uint8_t source = 0; source <= 3; ++source) {
-            w.FSourceIndex = source;
+            w.Setup().FSourceIndex = source;
             w.LoadPoems();
-            EXPECT_GT(w.FPoemCount, 0) << "source " << int(source);
-            EXPECT_EQ(w.FPoems.size(), static_cast<size_t>(w.FPoemCount));
+            EXPECT_GT(w.Store().Count(), 0) << "source " << int(source);
+            EXPECT_EQ(w.Store().Poems().size(), static_cast<size_t>(w.Store().Count()));
         }
     }
     SetMessageBoxSink({});

@@ -1,4 +1,4 @@
-#include "store/poem_sources.h"
+#include "store/db/poem_sources.h"
 
 #include <gtest/gtest.h>
 

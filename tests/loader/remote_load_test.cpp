@@ -1,6 +1,6 @@
 // Loading source 4 from the PostgreSQL server that scripts/test starts.
-#include "store/db/db_error.h"
 #include "app/load_progress.h"
+#include "store/db/db_error.h"
 #include "store/text_cp936.h"
 #include "tests/db/pg_test_support.h"
 #include "tests/loader/loader_fixture.h"
@@ -32,7 +32,7 @@ class RemoteLoad : public TLoaderTest {
         PgExec(conn, {"CREATE TABLE TB100 (ID serial, TITLE text, AUTHOR text, DYNASTY text, "
                       "CONTENT text)"});
         SetRemoteConnectionString(conn);
-        w->FSourceIndex = 4;
+        w->Setup().FSourceIndex = 4;
         SetLoadProgressSink([this](int position, const std::string& caption) {
             progress.push_back(TProgressSeen{position, AnsiToUtf8(caption)});
             if (onProgress) {
@@ -72,7 +72,7 @@ std::string Loading(int n, int total) {
 TEST_F(RemoteLoad, ProgressAtEveryTenthPoemButNeverTheTotal) {
     AddRows(318, kPoemText);
     w->LoadPoems();
-    EXPECT_EQ(w->FPoemCount, 318);
+    EXPECT_EQ(w->Store().Count(), 318);
     std::vector<std::string> expected = {"正在加载诗词数据..."};
     for (int n = 10; n <= 310; n += 10) {
         expected.push_back(Loading(n, 318));
@@ -81,14 +81,14 @@ TEST_F(RemoteLoad, ProgressAtEveryTenthPoemButNeverTheTotal) {
     for (size_t i = 1; i < progress.size(); ++i) {
         EXPECT_EQ(progress[i].Position, static_cast<int>(i) * 10);
     }
-    EXPECT_EQ(w->FProgressBar, nullptr);
-    EXPECT_EQ(w->FProgressLabel, nullptr);
+    EXPECT_EQ(w->Screen().FProgressBar, nullptr);
+    EXPECT_EQ(w->Screen().FProgressLabel, nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "连接成功，你现在可以开始了......");
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Caption), "提示");
     EXPECT_EQ(boxes[0].Call.Icon, TMsgIcon::Information);
     EXPECT_TRUE(boxes[0].ProgressShown);
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Title), "T1");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Title), "T1");
 }
 
 TEST_F(RemoteLoad, DisplayPlacementAndLooks) {
@@ -99,44 +99,46 @@ TEST_F(RemoteLoad, DisplayPlacementAndLooks) {
             return;
         }
         checked = true;
-        ASSERT_NE(w->FProgressBar, nullptr);
-        ASSERT_NE(w->FProgressLabel, nullptr);
-        EXPECT_EQ(w->FProgressBar->parentWidget(), w.get());
-        EXPECT_EQ(w->FProgressBar->geometry(), QRect(200, 327, 400, 24));
-        EXPECT_EQ(w->FProgressLabel->geometry(), QRect(200, 299, 400, 20));
-        EXPECT_EQ(w->FProgressBar->minimum(), 0);
-        EXPECT_EQ(w->FProgressBar->maximum(), 10);
-        EXPECT_TRUE(w->FProgressLabel->alignment() & Qt::AlignHCenter);
-        EXPECT_TRUE(w->FProgressLabel->autoFillBackground());
-        EXPECT_EQ(w->FProgressLabel->palette().color(QPalette::Window), QColor(235, 221, 212));
-        EXPECT_EQ(w->FProgressLabel->palette().color(QPalette::WindowText), QColor(60, 30, 0));
-        EXPECT_EQ(w->FProgressLabel->font().family(), Q("楷体_GB2312"));
-        EXPECT_EQ(w->FProgressLabel->font().pixelSize(), 16); // 12 points at 96 dpi
+        ASSERT_NE(w->Screen().FProgressBar, nullptr);
+        ASSERT_NE(w->Screen().FProgressLabel, nullptr);
+        EXPECT_EQ(w->Screen().FProgressBar->parentWidget(), w.get());
+        EXPECT_EQ(w->Screen().FProgressBar->geometry(), QRect(200, 327, 400, 24));
+        EXPECT_EQ(w->Screen().FProgressLabel->geometry(), QRect(200, 299, 400, 20));
+        EXPECT_EQ(w->Screen().FProgressBar->minimum(), 0);
+        EXPECT_EQ(w->Screen().FProgressBar->maximum(), 10);
+        EXPECT_TRUE(w->Screen().FProgressLabel->alignment() & Qt::AlignHCenter);
+        EXPECT_TRUE(w->Screen().FProgressLabel->autoFillBackground());
+        EXPECT_EQ(w->Screen().FProgressLabel->palette().color(QPalette::Window),
+                  QColor(235, 221, 212));
+        EXPECT_EQ(w->Screen().FProgressLabel->palette().color(QPalette::WindowText),
+                  QColor(60, 30, 0));
+        EXPECT_EQ(w->Screen().FProgressLabel->font().family(), Q("楷体_GB2312"));
+        EXPECT_EQ(w->Screen().FProgressLabel->font().pixelSize(), 16); // 12 points at 96 dpi
     };
     w->LoadPoems();
     EXPECT_TRUE(checked);
-    EXPECT_EQ(w->FPoemCount, 10);
+    EXPECT_EQ(w->Store().Count(), 10);
 }
 
 TEST_F(RemoteLoad, LeadingDroppedRowsRepeatTheZeroUpdate) {
     AddRows(3, kNoSentence);
     AddRows(315, kPoemText);
     w->LoadPoems();
-    EXPECT_EQ(w->FPoemCount, 315);
+    EXPECT_EQ(w->Store().Count(), 315);
     ASSERT_GE(progress.size(), 5u);
     EXPECT_EQ(progress[1].Caption, Loading(0, 318));
     EXPECT_EQ(progress[2].Caption, Loading(0, 318));
     EXPECT_EQ(progress[3].Caption, Loading(0, 318));
     EXPECT_EQ(progress[4].Caption, Loading(10, 318));
     EXPECT_EQ(progress.back().Caption, Loading(310, 318));
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[0].Title), "T1");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[0].Title), "T1");
 }
 
 TEST_F(RemoteLoad, NoUsableRowShowsTheEmptyBoxAfterTheDisplayIsGone) {
     AddRows(4, kNoSentence);
     PgExec(conn, {"INSERT INTO TB100 (TITLE, CONTENT) VALUES (NULL, NULL)"});
     w->LoadPoems();
-    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_EQ(w->Store().Count(), 0);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "连接成功，你现在可以开始了......");
     EXPECT_EQ(AnsiToUtf8(boxes[1].Call.Text), "远程数据库TB100表中没有适用诗句！");
@@ -152,10 +154,10 @@ TEST_F(RemoteLoad, UntitledPoemIsNamedAfterTheSource) {
     PgExec(conn, {"INSERT INTO TB100 (TITLE, AUTHOR, DYNASTY, CONTENT) VALUES "
                   "(NULL, '李白', ' 唐 ', '床前明月光，疑是地上霜。')"});
     w->LoadPoems();
-    ASSERT_EQ(w->FPoemCount, 12);
+    ASSERT_EQ(w->Store().Count(), 12);
     EXPECT_EQ(Titles()[11], "其他诗词12");
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[11].Author), "李白");
-    EXPECT_EQ(AnsiToUtf8(w->FPoems[11].Dynasty), "唐");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[11].Author), "李白");
+    EXPECT_EQ(AnsiToUtf8(w->Store().Poems()[11].Dynasty), "唐");
 }
 
 class RemoteConnectFails : public RemoteLoad, public testing::WithParamInterface<const char*> {};
@@ -163,19 +165,19 @@ class RemoteConnectFails : public RemoteLoad, public testing::WithParamInterface
 TEST_P(RemoteConnectFails, ShowsTheConnectionBoxAndLeavesTheStoreEmpty) {
     AddRows(20, kPoemText);
     w->LoadPoems();
-    ASSERT_EQ(w->FPoemCount, 20);
+    ASSERT_EQ(w->Store().Count(), 20);
     boxes.clear();
     SetRemoteConnectionString(GetParam());
     w->LoadPoems();
-    EXPECT_EQ(w->FPoemCount, 0);
-    EXPECT_TRUE(w->FPoems.empty());
+    EXPECT_EQ(w->Store().Count(), 0);
+    EXPECT_TRUE(w->Store().Poems().empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "远程数据库连接不成功，请检查网络后再试。");
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Caption), "连接失败");
     EXPECT_EQ(boxes[0].Call.Icon, TMsgIcon::Error);
     EXPECT_FALSE(boxes[0].ProgressShown);
-    EXPECT_EQ(w->FProgressBar, nullptr);
-    EXPECT_FALSE(w->FLoading);
+    EXPECT_EQ(w->Screen().FProgressBar, nullptr);
+    EXPECT_FALSE(w->Loading());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,13 +199,13 @@ TEST_F(RemoteLoad, ServerEndingTheSessionMidRowsPassesTheErrorOn) {
         }
     };
     EXPECT_THROW(w->LoadPoems(), TDbError);
-    EXPECT_GE(w->FPoemCount, 50);
-    EXPECT_LT(w->FPoemCount, 2000);
-    EXPECT_EQ(w->FPoems.size(), static_cast<size_t>(w->FPoemCount));
-    EXPECT_EQ(w->FProgressBar, nullptr);
-    EXPECT_EQ(w->FProgressLabel, nullptr);
-    EXPECT_FALSE(w->FLoading);
-    EXPECT_EQ(w->FPoemIndex.FindPoem(Utf8ToAnsi("疑是地上霜")), 0);
+    EXPECT_GE(w->Store().Count(), 50);
+    EXPECT_LT(w->Store().Count(), 2000);
+    EXPECT_EQ(w->Store().Poems().size(), static_cast<size_t>(w->Store().Count()));
+    EXPECT_EQ(w->Screen().FProgressBar, nullptr);
+    EXPECT_EQ(w->Screen().FProgressLabel, nullptr);
+    EXPECT_FALSE(w->Loading());
+    EXPECT_EQ(w->Store().Index().FindPoem(Utf8ToAnsi("疑是地上霜")), 0);
     EXPECT_EQ(boxes.size(), 1u); // only the connection's success
 }
 
@@ -236,11 +238,10 @@ TEST_F(RemoteLoad, UserInputIsHeldOffWhileLoading) {
     };
     w->LoadPoems();
     EXPECT_TRUE(tried);
-    EXPECT_EQ(w->FPoemCount, 30);
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"正在加载诗词数据...",
-                                                    "正在加载诗词数据...10/30",
-                                                    "正在加载诗词数据...20/30",
-                                                    "正在加载诗词数据...30/30"}));
+    EXPECT_EQ(w->Store().Count(), 30);
+    EXPECT_EQ(Captions(),
+              (std::vector<std::string>{"正在加载诗词数据...", "正在加载诗词数据...10/30",
+                                        "正在加载诗词数据...20/30", "正在加载诗词数据...30/30"}));
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(edit->text(), QString());
 

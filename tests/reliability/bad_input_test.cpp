@@ -13,17 +13,17 @@ class BadInput : public GameWindowTest {
     void SetUp() override {
         GameWindowTest::SetUp();
         w.StartGame();
-        ASSERT_TRUE(w.FPlaying);
+        ASSERT_TRUE(w.Game().Playing());
         Submit("床前明月光");
-        ASSERT_EQ(w.FUserScore, 1);
+        ASSERT_EQ(w.Game().UserScore(), 1);
         historyLines = History().size();
     }
     void ExpectStateKept() {
-        EXPECT_TRUE(w.FPlaying);
-        EXPECT_EQ(w.FUserScore, 1);
-        EXPECT_EQ(w.FRound, 1);
+        EXPECT_TRUE(w.Game().Playing());
+        EXPECT_EQ(w.Game().UserScore(), 1);
+        EXPECT_EQ(w.Game().Round(), 1);
         EXPECT_EQ(History().size(), historyLines);
-        EXPECT_EQ(w.FInputEdit->text(), QString());
+        EXPECT_EQ(w.Screen().FInputEdit->text(), QString());
     }
     qsizetype historyLines = 0;
 };
@@ -33,10 +33,10 @@ TEST_F(BadInput, OneMegabytePasteIsRefused) {
     for (int i = 0; i < (1 << 20) / 2; ++i) {
         big += QChar(0x6708); // 月, two bytes in code page 936
     }
-    w.FInputEdit->insert(big); // as a paste does
-    ASSERT_EQ(w.FInputEdit->text().size(), big.size());
+    w.Screen().FInputEdit->insert(big); // as a paste does
+    ASSERT_EQ(w.Screen().FInputEdit->text().size(), big.size());
     w.SubmitAnswer();
-    EXPECT_EQ(Text(w.FMessageLabel), Q("未在数据库中找到此诗句，请重试！"));
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("未在数据库中找到此诗句，请重试！"));
     ExpectStateKept();
 }
 
@@ -48,9 +48,9 @@ TEST_F(BadInput, OneMegabyteDocumentIsRefused) {
     while (big.size() < (1 << 20)) {
         big += page;
     }
-    w.FInputEdit->insert(big);
+    w.Screen().FInputEdit->insert(big);
     w.SubmitAnswer();
-    EXPECT_FALSE(Text(w.FMessageLabel).isEmpty());
+    EXPECT_FALSE(Text(w.Screen().FMessageLabel).isEmpty());
     ExpectStateKept();
 }
 
@@ -66,10 +66,10 @@ TEST_P(OutsideCodePage, TypedCharactersWithoutAFormAreRefused) {
     // Typed as an input method commits text, which is how such characters arrive.
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf16(GetParam().Text));
-    QApplication::sendEvent(w.FInputEdit, &commit);
-    ASSERT_FALSE(w.FInputEdit->text().isEmpty());
+    QApplication::sendEvent(w.Screen().FInputEdit, &commit);
+    ASSERT_FALSE(w.Screen().FInputEdit->text().isEmpty());
     w.SubmitAnswer();
-    EXPECT_EQ(Text(w.FMessageLabel), Q(GetParam().Message));
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q(GetParam().Message));
     ExpectStateKept();
 }
 

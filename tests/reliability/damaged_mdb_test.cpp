@@ -3,7 +3,7 @@
 // or looped when measured (docs/reliability.md).
 #include "jet/jet_writer.h"
 #include "store/db/db_connection.h"
-#include "store/poem_sources.h"
+#include "store/db/poem_sources.h"
 
 #include <filesystem>
 #include <fstream>

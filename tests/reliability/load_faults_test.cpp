@@ -57,9 +57,9 @@ class BrokenDatabase : public TLoaderTest, public testing::WithParamInterface<TB
         }
         WriteLocalDb("TBZ300", {"ID", "TITLE", "CONTENT"}, rows, kPassword);
         SetDatabasePassword(kPassword);
-        w->FSourceIndex = 0;
+        w->Setup().FSourceIndex = 0;
         w->LoadPoems();
-        ASSERT_EQ(w->FPoemCount, 30);
+        ASSERT_EQ(w->Store().Count(), 30);
     }
     fs::path DbPath() const { return fs::path(dir.filePath("db21.mdb").toStdString()); }
 };
@@ -73,9 +73,9 @@ TEST_P(BrokenDatabase, EndsInTheErrorBoxAndTheProgramGoesOn) {
     boxes.clear();
     RunGuarded([&] { w->LoadPoems(); });
 
-    EXPECT_FALSE(w->FLoading);
-    EXPECT_EQ(w->FPoems.size(), static_cast<size_t>(w->FPoemCount));
-    EXPECT_LT(w->FPoemCount, 30);
+    EXPECT_FALSE(w->Loading());
+    EXPECT_EQ(w->Store().Poems().size(), static_cast<size_t>(w->Store().Count()));
+    EXPECT_LT(w->Store().Count(), 30);
     ASSERT_EQ(boxes.size(), 1u);
     const std::string text = AnsiToUtf8(boxes[0].Call.Text);
     if (AnsiToUtf8(boxes[0].Call.Caption) == "错误") {
@@ -99,12 +99,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenDatabase, testing::ValuesIn(kBroken),
                          [](const testing::TestParamInfo<TBrokenFile>& p) { return p.param.Name; });
 
 TEST_F(TLoaderTest, WrongPasswordIsRefusedWithoutNamingEither) {
-    WriteLocalDb("TBZ300", {"ID", "CONTENT"}, {TPoemRow{1, 5, {}, {}, {}, kPoemText, {}}}, kPassword);
+    WriteLocalDb("TBZ300", {"ID", "CONTENT"}, {TPoemRow{1, 5, {}, {}, {}, kPoemText, {}}},
+                 kPassword);
     SetDatabasePassword("Wr0ngPw;x");
     RunGuarded([&] { w->LoadPoems(); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "Not a valid password.");
-    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_EQ(w->Store().Count(), 0);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_P(SilentServer, ConnectionGivesUpWithTheConnectionBox) {
     std::string text = GetParam().Text;
     text.replace(text.find("PORT"), 4, std::to_string(server.Port()));
     SetRemoteConnectionString(text);
-    w->FSourceIndex = 4;
+    w->Setup().FSourceIndex = 4;
     const auto start = std::chrono::steady_clock::now();
     w->LoadPoems();
     const double waited =
@@ -57,12 +57,12 @@ TEST_P(SilentServer, ConnectionGivesUpWithTheConnectionBox) {
     const int timeout = GetParam().TimeoutSeconds;
     EXPECT_GE(waited, timeout * 0.5) << "gave up before the time-out";
     EXPECT_LE(waited, timeout * 3.0 + 30.0) << "waited far beyond the time-out";
-    EXPECT_EQ(w->FPoemCount, 0);
+    EXPECT_EQ(w->Store().Count(), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "远程数据库连接不成功，请检查网络后再试。");
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Caption), "连接失败");
-    EXPECT_EQ(w->FProgressBar, nullptr);
-    EXPECT_FALSE(w->FLoading);
+    EXPECT_EQ(w->Screen().FProgressBar, nullptr);
+    EXPECT_FALSE(w->Loading());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -287,7 +287,7 @@ const TControlRow kRows[] = {
     {.Name = "FPoemTextLabel",
      .Kind = TKind::Label,
      .Control = FIELD(FPoemTextLabel),
-     .Parent = [](TfrmMain& f) -> QWidget* { return f.FPoemScrollBox->widget(); },
+     .Parent = [](TfrmMain& f) -> QWidget* { return f.Screen().FPoemScrollBox->widget(); },
      .Geometry = {8, 0, 208, 0},
      .Text = "",
      .WordWrap = true,
@@ -399,30 +399,35 @@ TEST_F(ScreenTest, ControlsAreCreatedInTheTablesOrder) {
         }
         return list;
     };
-    const QList<QWidget*> onWindow = {w.pnlTopBorder,  w.pnlBottomBorder, w.FTitlePanel,
-                                      w.FRuleLabel,    w.FStatusPanel,    w.FRoundLabel,
-                                      w.FHistoryPanel, w.FInputPanel,     w.FCommandBar,
-                                      w.FPoemDivider,  w.FPoemPanel,      w.FPoemToggle};
+    const QList<QWidget*> onWindow = {
+        w.Screen().pnlTopBorder,  w.Screen().pnlBottomBorder, w.Screen().FTitlePanel,
+        w.Screen().FRuleLabel,    w.Screen().FStatusPanel,    w.Screen().FRoundLabel,
+        w.Screen().FHistoryPanel, w.Screen().FInputPanel,     w.Screen().FCommandBar,
+        w.Screen().FPoemDivider,  w.Screen().FPoemPanel,      w.Screen().FPoemToggle};
     EXPECT_EQ(widgetChildren(&w), onWindow);
-    EXPECT_EQ(widgetChildren(w.FStatusPanel),
-              (QList<QWidget*>{w.FModeLabel, w.FScoreLabel, w.FMessageLabel}));
-    EXPECT_EQ(widgetChildren(w.FInputPanel),
-              (QList<QWidget*>{w.FPromptLabel, w.FInputEdit, w.FSubmitButton, w.FGiveUpButton}));
-    EXPECT_EQ(widgetChildren(w.FCommandBar),
-              (QList<QWidget*>{w.FKeywordButton, w.FThemeButton, w.FRestartButton,
-                               w.FSwitchSourceButton}));
-    EXPECT_EQ(widgetChildren(w.FPoemPanel), (QList<QWidget*>{w.FPoemTitleLabel, w.FPoemAuthorLabel,
-                                                             w.FPoemRule, w.FPoemScrollBox}));
+    EXPECT_EQ(
+        widgetChildren(w.Screen().FStatusPanel),
+        (QList<QWidget*>{w.Screen().FModeLabel, w.Screen().FScoreLabel, w.Screen().FMessageLabel}));
+    EXPECT_EQ(widgetChildren(w.Screen().FInputPanel),
+              (QList<QWidget*>{w.Screen().FPromptLabel, w.Screen().FInputEdit,
+                               w.Screen().FSubmitButton, w.Screen().FGiveUpButton}));
+    EXPECT_EQ(widgetChildren(w.Screen().FCommandBar),
+              (QList<QWidget*>{w.Screen().FKeywordButton, w.Screen().FThemeButton,
+                               w.Screen().FRestartButton, w.Screen().FSwitchSourceButton}));
+    EXPECT_EQ(widgetChildren(w.Screen().FPoemPanel),
+              (QList<QWidget*>{w.Screen().FPoemTitleLabel, w.Screen().FPoemAuthorLabel,
+                               w.Screen().FPoemRule, w.Screen().FPoemScrollBox}));
 }
 
 // Designed for 96 dpi: each fixed text fits its label on one line, whatever the display.
 TEST_F(ScreenTest, EveryFixedTextFitsItsLabel) {
-    const QLabel* labels[] = {
-        w.FTitleLabel,       w.FSubtitleLabel,      w.FModeLabel,
-        w.FScoreLabel,       w.FHistoryTitleLabel,  w.FPromptLabel,
-        w.FSubmitLabel,      w.FGiveUpLabel,        w.FKeywordButtonLabel,
-        w.FThemeButtonLabel, w.FRestartButtonLabel, w.FSwitchSourceButtonLabel,
-        w.FPoemToggleLabel};
+    const QLabel* labels[] = {w.Screen().FTitleLabel,         w.Screen().FSubtitleLabel,
+                              w.Screen().FModeLabel,          w.Screen().FScoreLabel,
+                              w.Screen().FHistoryTitleLabel,  w.Screen().FPromptLabel,
+                              w.Screen().FSubmitLabel,        w.Screen().FGiveUpLabel,
+                              w.Screen().FKeywordButtonLabel, w.Screen().FThemeButtonLabel,
+                              w.Screen().FRestartButtonLabel, w.Screen().FSwitchSourceButtonLabel,
+                              w.Screen().FPoemToggleLabel};
     for (const QLabel* label : labels) {
         const QFontMetrics metrics(label->font());
         EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
@@ -430,39 +435,41 @@ TEST_F(ScreenTest, EveryFixedTextFitsItsLabel) {
         EXPECT_LE(metrics.height(), label->height()) << label->text().toStdString();
     }
     // The tab's other caption; the message line and the edit are one line high.
-    EXPECT_LE(QFontMetrics(w.FPoemToggleLabel->font()).horizontalAdvance(Q("隐")), 24);
-    EXPECT_LE(QFontMetrics(w.FMessageLabel->font()).height(), w.FMessageLabel->height());
-    EXPECT_LE(QFontMetrics(w.FInputEdit->font()).height(), w.FInputEdit->height());
+    EXPECT_LE(QFontMetrics(w.Screen().FPoemToggleLabel->font()).horizontalAdvance(Q("隐")), 24);
+    EXPECT_LE(QFontMetrics(w.Screen().FMessageLabel->font()).height(),
+              w.Screen().FMessageLabel->height());
+    EXPECT_LE(QFontMetrics(w.Screen().FInputEdit->font()).height(),
+              w.Screen().FInputEdit->height());
 }
 
 TEST_F(ScreenTest, OnlyTheInputEditAndTheHistoryBoxTakeTheFocus) {
-    QWidget* controls[] = {w.FTitlePanel,         w.FTitleLabel,
-                           w.FSubtitleLabel,      w.FStatusPanel,
-                           w.FModeLabel,          w.FScoreLabel,
-                           w.FMessageLabel,       w.FRuleLabel,
-                           w.FRoundLabel,         w.FHistoryPanel,
-                           w.FHistoryTitleLabel,  w.FInputPanel,
-                           w.FPromptLabel,        w.FSubmitButton,
-                           w.FSubmitLabel,        w.FGiveUpButton,
-                           w.FGiveUpLabel,        w.FCommandBar,
-                           w.FKeywordButton,      w.FKeywordButtonLabel,
-                           w.FThemeButton,        w.FThemeButtonLabel,
-                           w.FRestartButton,      w.FRestartButtonLabel,
-                           w.FSwitchSourceButton, w.FSwitchSourceButtonLabel,
-                           w.FPoemDivider,        w.FPoemPanel,
-                           w.FPoemTitleLabel,     w.FPoemAuthorLabel,
-                           w.FPoemRule,           w.FPoemScrollBox,
-                           w.FPoemTextLabel,      w.FPoemToggle,
-                           w.FPoemToggleLabel};
+    QWidget* controls[] = {w.Screen().FTitlePanel,         w.Screen().FTitleLabel,
+                           w.Screen().FSubtitleLabel,      w.Screen().FStatusPanel,
+                           w.Screen().FModeLabel,          w.Screen().FScoreLabel,
+                           w.Screen().FMessageLabel,       w.Screen().FRuleLabel,
+                           w.Screen().FRoundLabel,         w.Screen().FHistoryPanel,
+                           w.Screen().FHistoryTitleLabel,  w.Screen().FInputPanel,
+                           w.Screen().FPromptLabel,        w.Screen().FSubmitButton,
+                           w.Screen().FSubmitLabel,        w.Screen().FGiveUpButton,
+                           w.Screen().FGiveUpLabel,        w.Screen().FCommandBar,
+                           w.Screen().FKeywordButton,      w.Screen().FKeywordButtonLabel,
+                           w.Screen().FThemeButton,        w.Screen().FThemeButtonLabel,
+                           w.Screen().FRestartButton,      w.Screen().FRestartButtonLabel,
+                           w.Screen().FSwitchSourceButton, w.Screen().FSwitchSourceButtonLabel,
+                           w.Screen().FPoemDivider,        w.Screen().FPoemPanel,
+                           w.Screen().FPoemTitleLabel,     w.Screen().FPoemAuthorLabel,
+                           w.Screen().FPoemRule,           w.Screen().FPoemScrollBox,
+                           w.Screen().FPoemTextLabel,      w.Screen().FPoemToggle,
+                           w.Screen().FPoemToggleLabel};
     for (QWidget* control : controls) {
         EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->metaObject()->className();
     }
-    EXPECT_NE(w.FInputEdit->focusPolicy() & Qt::ClickFocus, 0);
-    EXPECT_NE(w.FHistoryMemo->focusPolicy() & Qt::ClickFocus, 0);
+    EXPECT_NE(w.Screen().FInputEdit->focusPolicy() & Qt::ClickFocus, 0);
+    EXPECT_NE(w.Screen().FHistoryMemo->focusPolicy() & Qt::ClickFocus, 0);
 }
 
 TEST_F(ScreenTest, HistoryBoxWrapsScrollsVerticallyAndIsReadOnly) {
-    QPlainTextEdit* memo = w.FHistoryMemo;
+    QPlainTextEdit* memo = w.Screen().FHistoryMemo;
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -485,7 +492,7 @@ TEST_F(ScreenTest, HistoryBoxWrapsScrollsVerticallyAndIsReadOnly) {
 }
 
 TEST_F(ScreenTest, InputEditHasNoLengthLimitAndPassesKeysToItsHandler) {
-    auto* edit = qobject_cast<TInputEdit*>(w.FInputEdit);
+    auto* edit = qobject_cast<TInputEdit*>(w.Screen().FInputEdit);
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(edit->OnKeyDown);
     const QString longText(40000, QChar(0x82B1));
@@ -498,7 +505,8 @@ TEST_F(ScreenTest, EditBackgroundStatusEdgeWindowFontAndTitle) {
     Show();
     const QImage shown = w.grab().toImage();
     // The input box: the standard white edit background inside its frame.
-    const QPoint insideEdit = w.FInputEdit->mapTo(&w, QPoint(w.FInputEdit->width() - 6, 15));
+    const QPoint insideEdit =
+        w.Screen().FInputEdit->mapTo(&w, QPoint(w.Screen().FInputEdit->width() - 6, 15));
     EXPECT_EQ(shown.pixelColor(insideEdit), QColor(255, 255, 255));
     // Row 165 is the status panel's last row and the rule band's first: the panel's raised
     // outer bevel (shadow at the bottom) is drawn over the band.

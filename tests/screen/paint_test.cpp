@@ -51,8 +51,8 @@ class PaintTest : public testing::Test {
   protected:
     void SetUp() override {
         // As start-up makes it without a picture file.
-        w.FBackground = std::make_unique<QImage>(800, 715, QImage::Format_RGB32);
-        w.FBackground->fill(kFlat);
+        w.SetBackground(std::make_unique<QImage>(800, 715, QImage::Format_RGB32));
+        w.Background()->fill(kFlat);
     }
     TfrmMain w;
 };
@@ -97,13 +97,13 @@ TEST_F(PaintTest, CornerMarksCoverExactlyTheirPixels) {
 }
 
 TEST_F(PaintTest, WithoutAPictureTheWindowColourShowsBehindTheFrame) {
-    w.FBackground.reset();
+    w.SetBackground(nullptr);
     QImage img = PaintWindowOnly(w);
     EXPECT_EQ(img.pixelColor(400, 357), kWindowColor);
     EXPECT_EQ(img.pixelColor(4, 300), kFrame);
     EXPECT_EQ(img.pixelColor(8, 20), kCorner);
 
-    w.FBackground = std::make_unique<QImage>(); // empty
+    w.SetBackground(std::make_unique<QImage>()); // empty
     img = PaintWindowOnly(w);
     EXPECT_EQ(img.pixelColor(400, 357), kWindowColor);
 }
@@ -117,7 +117,7 @@ TEST_F(PaintTest, NonSquarePictureIsStretchedOverTheClientArea) {
             picture.setPixelColor(x, y, quarters[y][x / 2]);
         }
     }
-    *w.FBackground = picture;
+    *w.SetBackground(picture);
     const QImage img = PaintWindowOnly(w);
     const std::pair<QPoint, QColor> probes[] = {
         {{0, 0}, Qt::red},      {{2, 2}, Qt::red},        {{395, 350}, Qt::red},
@@ -127,14 +127,14 @@ TEST_F(PaintTest, NonSquarePictureIsStretchedOverTheClientArea) {
     for (const auto& [at, color] : probes) {
         EXPECT_EQ(img.pixelColor(at), color) << at.x() << "," << at.y();
     }
-    EXPECT_EQ(img.pixelColor(4, 300), kFrame);     // drawn over the picture
-    EXPECT_EQ(w.FBackground->size(), QSize(4, 2)); // no scaled copy kept
+    EXPECT_EQ(img.pixelColor(4, 300), kFrame);      // drawn over the picture
+    EXPECT_EQ(w.Background()->size(), QSize(4, 2)); // no scaled copy kept
 }
 
 // What the user sees: the frame's side edges and all marks between the border panels.
 TEST_F(ScreenTest, ShownWindowKeepsFrameAndMarksVisible) {
-    w.FBackground = std::make_unique<QImage>(800, 715, QImage::Format_RGB32);
-    w.FBackground->fill(kFlat);
+    w.SetBackground(std::make_unique<QImage>(800, 715, QImage::Format_RGB32));
+    w.Background()->fill(kFlat);
     Show();
     for (bool panelShown : {false, true}) {
         w.SetPoemPanelVisible(panelShown);

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <functional>
@@ -116,7 +116,8 @@ TEST_F(PanelButton, HandCursorNoFocusAndClassicBevels) {
 
 // Outer bevel raised, a band of the border width in the panel's colour, inner bevel lowered.
 TEST_F(ScreenTest, StatusAndHistoryPanelsShowTheirBevels) {
-    const std::pair<QFrame*, int> panels[] = {{w.FStatusPanel, 1}, {w.FHistoryPanel, 2}};
+    const std::pair<QFrame*, int> panels[] = {{w.Screen().FStatusPanel, 1},
+                                              {w.Screen().FHistoryPanel, 2}};
     const QColor light = TPanel::HighlightColor();
     const QColor shadow = TPanel::ShadowColor();
     for (auto [panel, border] : panels) {
@@ -145,31 +146,32 @@ TEST_F(ScreenTest, StatusAndHistoryPanelsShowTheirBevels) {
 TEST_F(ScreenTest, GiveUpRunsFromPanelAndCaptionOnlyWhileEnabled) {
     Show();
     const std::pair<const char*, std::function<void()>> clicks[] = {
-        {"panel", [this] { QTest::mouseClick(w.FGiveUpButton, Qt::LeftButton, {}, QPoint(1, 1)); }},
-        {"caption", [this] { QTest::mouseClick(w.FGiveUpLabel, Qt::LeftButton); }},
+        {"panel",
+         [this] { QTest::mouseClick(w.Screen().FGiveUpButton, Qt::LeftButton, {}, QPoint(1, 1)); }},
+        {"caption", [this] { QTest::mouseClick(w.Screen().FGiveUpLabel, Qt::LeftButton); }},
     };
     for (const auto& [where, click] : clicks) {
-        w.FPlaying = true;
-        w.FGiveUpButton->setEnabled(true);
+        w.Game().Playing() = true;
+        w.Screen().FGiveUpButton->setEnabled(true);
         click();
-        EXPECT_FALSE(w.FPlaying) << where;
+        EXPECT_FALSE(w.Game().Playing()) << where;
 
-        w.FPlaying = true;
-        w.FGiveUpButton->setEnabled(false);
+        w.Game().Playing() = true;
+        w.Screen().FGiveUpButton->setEnabled(false);
         click();
-        EXPECT_TRUE(w.FPlaying) << where << " while disabled";
+        EXPECT_TRUE(w.Game().Playing()) << where << " while disabled";
     }
 }
 
 TEST_F(ScreenTest, EveryCommandHasItsHandlerOnPanelAndCaption) {
     const std::pair<QFrame*, QLabel*> buttons[] = {
-        {w.FSubmitButton, w.FSubmitLabel},
-        {w.FGiveUpButton, w.FGiveUpLabel},
-        {w.FKeywordButton, w.FKeywordButtonLabel},
-        {w.FThemeButton, w.FThemeButtonLabel},
-        {w.FRestartButton, w.FRestartButtonLabel},
-        {w.FSwitchSourceButton, w.FSwitchSourceButtonLabel},
-        {w.FPoemToggle, w.FPoemToggleLabel},
+        {w.Screen().FSubmitButton, w.Screen().FSubmitLabel},
+        {w.Screen().FGiveUpButton, w.Screen().FGiveUpLabel},
+        {w.Screen().FKeywordButton, w.Screen().FKeywordButtonLabel},
+        {w.Screen().FThemeButton, w.Screen().FThemeButtonLabel},
+        {w.Screen().FRestartButton, w.Screen().FRestartButtonLabel},
+        {w.Screen().FSwitchSourceButton, w.Screen().FSwitchSourceButtonLabel},
+        {w.Screen().FPoemToggle, w.Screen().FPoemToggleLabel},
     };
     for (auto [frame, label] : buttons) {
         auto* panel = qobject_cast<TPanel*>(frame);
@@ -186,21 +188,21 @@ TEST_F(ScreenTest, EveryCommandHasItsHandlerOnPanelAndCaption) {
 // The poem tab and the submit button, double-clicked: the panel flips once, one answer goes.
 TEST_F(ScreenTest, ADoubleClickOnTheTabOrSubmitIsOneClick) {
     Show();
-    for (QWidget* tab :
-         {static_cast<QWidget*>(w.FPoemToggle), static_cast<QWidget*>(w.FPoemToggleLabel)}) {
-        const bool before = w.FPoemPanelVisible;
+    for (QWidget* tab : {static_cast<QWidget*>(w.Screen().FPoemToggle),
+                         static_cast<QWidget*>(w.Screen().FPoemToggleLabel)}) {
+        const bool before = w.PoemPanelVisible();
         DoubleClick(tab);
-        EXPECT_NE(w.FPoemPanelVisible, before);
+        EXPECT_NE(w.PoemPanelVisible(), before);
     }
 
-    w.FKeyword = A("月");
-    w.FKeywordMode = true;
+    w.Setup().FKeyword = A("月");
+    w.Setup().FKeywordMode = true;
     w.StartGame();
-    w.FInputEdit->setText(Q("床前明月光"));
-    DoubleClick(w.FSubmitLabel);
+    w.Screen().FInputEdit->setText(Q("床前明月光"));
+    DoubleClick(w.Screen().FSubmitLabel);
     // One refusal (the store is empty); a second submit would have said the box is empty.
-    EXPECT_NE(w.FMessageLabel->text(), Q("请输入诗句！"));
-    EXPECT_EQ(w.FRound, 0);
+    EXPECT_NE(w.Screen().FMessageLabel->text(), Q("请输入诗句！"));
+    EXPECT_EQ(w.Game().Round(), 0);
 }
 
 // An ampersand in a caption is drawn as it is: no accelerator, no underline.

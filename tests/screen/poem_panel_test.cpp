@@ -23,15 +23,15 @@ struct TPanelState {
 };
 
 TPanelState StateOf(TfrmMain& w) {
-    return {w.FPoemTitleLabel->text(),
-            w.FPoemAuthorLabel->text(),
-            w.FPoemTextLabel->text(),
-            w.FPoemTitleLabel->geometry(),
-            w.FPoemAuthorLabel->geometry(),
-            w.FPoemRule->geometry(),
-            w.FPoemScrollBox->geometry(),
-            w.FPoemTextLabel->geometry(),
-            w.FPoemScrollBox->verticalScrollBar()->value()};
+    return {w.Screen().FPoemTitleLabel->text(),
+            w.Screen().FPoemAuthorLabel->text(),
+            w.Screen().FPoemTextLabel->text(),
+            w.Screen().FPoemTitleLabel->geometry(),
+            w.Screen().FPoemAuthorLabel->geometry(),
+            w.Screen().FPoemRule->geometry(),
+            w.Screen().FPoemScrollBox->geometry(),
+            w.Screen().FPoemTextLabel->geometry(),
+            w.Screen().FPoemScrollBox->verticalScrollBar()->value()};
 }
 
 int OneLineHeight(const QLabel* label) {
@@ -47,35 +47,36 @@ std::string LongPoem(int lines) {
 }
 
 TEST_F(ScreenTest, PanelStartsHiddenWithEmptyCaptions) {
-    EXPECT_FALSE(w.FPoemPanelVisible);
-    EXPECT_TRUE(w.FPoemPanel->isHidden());
-    EXPECT_TRUE(w.FPoemDivider->isHidden());
-    EXPECT_FALSE(w.FPoemToggle->isHidden());
-    EXPECT_EQ(w.FPoemToggleLabel->text(), Q("诗"));
-    EXPECT_EQ(w.FPoemToggle->toolTip(), Q("显示/隐藏诗词 (F3)"));
-    EXPECT_TRUE(w.FPoemTitleLabel->text().isEmpty());
-    EXPECT_TRUE(w.FPoemAuthorLabel->text().isEmpty());
-    EXPECT_TRUE(w.FPoemTextLabel->text().isEmpty());
+    EXPECT_FALSE(w.PoemPanelVisible());
+    EXPECT_TRUE(w.Screen().FPoemPanel->isHidden());
+    EXPECT_TRUE(w.Screen().FPoemDivider->isHidden());
+    EXPECT_FALSE(w.Screen().FPoemToggle->isHidden());
+    EXPECT_EQ(w.Screen().FPoemToggleLabel->text(), Q("诗"));
+    EXPECT_EQ(w.Screen().FPoemToggle->toolTip(), Q("显示/隐藏诗词 (F3)"));
+    EXPECT_TRUE(w.Screen().FPoemTitleLabel->text().isEmpty());
+    EXPECT_TRUE(w.Screen().FPoemAuthorLabel->text().isEmpty());
+    EXPECT_TRUE(w.Screen().FPoemTextLabel->text().isEmpty());
 }
 
 TEST_F(ScreenTest, ShowPoemFillsAndLaysOutThePanel) {
     w.ShowPoem(A("床前明月光，疑是地上霜。举头望明月，低头思故乡。"), A("静夜思"), A("李白"),
                A("唐"));
-    EXPECT_EQ(w.FPoemTitleLabel->text(), Q("《静夜思》"));
-    const int titleHeight = OneLineHeight(w.FPoemTitleLabel);
-    EXPECT_EQ(w.FPoemTitleLabel->geometry(), QRect(0, 20, 232, titleHeight));
-    EXPECT_EQ(w.FPoemAuthorLabel->text(), Q("【唐】李白"));
-    EXPECT_EQ(w.FPoemAuthorLabel->geometry(), QRect(0, 20 + titleHeight + 4, 232, 22));
-    EXPECT_EQ(w.FPoemRule->geometry(), QRect(20, 20 + titleHeight + 4 + 22 + 10, 192, 2));
-    EXPECT_EQ(w.FPoemTextLabel->text(),
+    EXPECT_EQ(w.Screen().FPoemTitleLabel->text(), Q("《静夜思》"));
+    const int titleHeight = OneLineHeight(w.Screen().FPoemTitleLabel);
+    EXPECT_EQ(w.Screen().FPoemTitleLabel->geometry(), QRect(0, 20, 232, titleHeight));
+    EXPECT_EQ(w.Screen().FPoemAuthorLabel->text(), Q("【唐】李白"));
+    EXPECT_EQ(w.Screen().FPoemAuthorLabel->geometry(), QRect(0, 20 + titleHeight + 4, 232, 22));
+    EXPECT_EQ(w.Screen().FPoemRule->geometry(), QRect(20, 20 + titleHeight + 4 + 22 + 10, 192, 2));
+    EXPECT_EQ(w.Screen().FPoemTextLabel->text(),
               Q("床前明月光，\r\n疑是地上霜。\r\n举头望明月，\r\n低头思故乡。"));
-    EXPECT_EQ(w.FPoemTextLabel->pos(), QPoint(8, 0));
-    EXPECT_EQ(w.FPoemTextLabel->width(), 208);
-    EXPECT_EQ(w.FPoemTextLabel->height(), WrappedTextHeight(w.FPoemTextLabel, 208));
-    EXPECT_GE(w.FPoemTextLabel->height(), 4 * OneLineHeight(w.FPoemTextLabel));
-    EXPECT_LT(w.FPoemTextLabel->height(), 5 * OneLineHeight(w.FPoemTextLabel));
-    EXPECT_EQ(w.FPoemScrollBox->geometry(), QRect(4, 110, 224, 540));
-    EXPECT_FALSE(w.FPoemPanelVisible); // filled, not shown
+    EXPECT_EQ(w.Screen().FPoemTextLabel->pos(), QPoint(8, 0));
+    EXPECT_EQ(w.Screen().FPoemTextLabel->width(), 208);
+    EXPECT_EQ(w.Screen().FPoemTextLabel->height(),
+              WrappedTextHeight(w.Screen().FPoemTextLabel, 208));
+    EXPECT_GE(w.Screen().FPoemTextLabel->height(), 4 * OneLineHeight(w.Screen().FPoemTextLabel));
+    EXPECT_LT(w.Screen().FPoemTextLabel->height(), 5 * OneLineHeight(w.Screen().FPoemTextLabel));
+    EXPECT_EQ(w.Screen().FPoemScrollBox->geometry(), QRect(4, 110, 224, 540));
+    EXPECT_FALSE(w.PoemPanelVisible()); // filled, not shown
 }
 
 TEST_F(ScreenTest, EmptyTitleOrContentChangesNothing) {
@@ -105,9 +106,9 @@ TEST_F(ScreenTest, AuthorLineCases) {
     };
     for (const auto& [author, dynasty, expected] : cases) {
         w.ShowPoem(A("床前明月光，"), A("静夜思"), A(author), A(dynasty));
-        EXPECT_EQ(w.FPoemAuthorLabel->text(), Q(expected));
+        EXPECT_EQ(w.Screen().FPoemAuthorLabel->text(), Q(expected));
         // Always placed under the title, also when empty.
-        EXPECT_EQ(w.FPoemAuthorLabel->y(), 20 + w.FPoemTitleLabel->height() + 4);
+        EXPECT_EQ(w.Screen().FPoemAuthorLabel->y(), 20 + w.Screen().FPoemTitleLabel->height() + 4);
     }
 }
 
@@ -118,7 +119,7 @@ TEST_F(ScreenTest, TwoLineTitleMovesAuthorAndRuleButNotTheScrollBox) {
     w.ShowPoem(A("床前明月光，"), A("春江花月夜春江花月夜春江"), A("张若虚"), A("唐"));
     const TPanelState twoLines = StateOf(w);
     const int grown = twoLines.TitleGeometry.height() - oneLine.TitleGeometry.height();
-    EXPECT_GE(grown, OneLineHeight(w.FPoemTitleLabel));
+    EXPECT_GE(grown, OneLineHeight(w.Screen().FPoemTitleLabel));
     EXPECT_EQ(twoLines.TitleGeometry, QRect(0, 20, 232, oneLine.TitleGeometry.height() + grown));
     EXPECT_EQ(twoLines.AuthorGeometry, oneLine.AuthorGeometry.translated(0, grown));
     EXPECT_EQ(twoLines.RuleGeometry, oneLine.RuleGeometry.translated(0, grown));
@@ -128,7 +129,7 @@ TEST_F(ScreenTest, TwoLineTitleMovesAuthorAndRuleButNotTheScrollBox) {
 TEST_F(ScreenTest, LongPoemShowsAScrollBarAndStartsAtItsFirstLine) {
     Show();
     w.SetPoemPanelVisible(true);
-    QScrollBar* bar = w.FPoemScrollBox->verticalScrollBar();
+    QScrollBar* bar = w.Screen().FPoemScrollBox->verticalScrollBar();
 
     w.ShowPoem(A("床前明月光，"), A("静夜思"), A("李白"), A("唐"));
     EXPECT_FALSE(bar->isVisible()); // short: no scroll bar
@@ -136,7 +137,7 @@ TEST_F(ScreenTest, LongPoemShowsAScrollBarAndStartsAtItsFirstLine) {
 
     w.ShowPoem(LongPoem(20), A("长诗"), A("某"), "");
     QCoreApplication::processEvents();
-    EXPECT_GT(w.FPoemTextLabel->height(), 540);
+    EXPECT_GT(w.Screen().FPoemTextLabel->height(), 540);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), 0);
@@ -144,7 +145,7 @@ TEST_F(ScreenTest, LongPoemShowsAScrollBarAndStartsAtItsFirstLine) {
     bar->setValue(bar->maximum());
     w.ShowPoem(LongPoem(25), A("又一首长诗"), A("某"), "");
     EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(w.FPoemTextLabel->mapTo(w.FPoemScrollBox, QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(w.Screen().FPoemTextLabel->mapTo(w.Screen().FPoemScrollBox, QPoint(0, 0)).y(), 0);
 
     // Filled while hidden, it also starts at the top when shown.
     bar->setValue(bar->maximum());
@@ -163,42 +164,45 @@ TEST_F(ScreenTest, PoemTextCannotBeScrolledSideways) {
     w.SetPoemPanelVisible(true);
     w.ShowPoem(LongPoem(20), A("长诗"), A("某"), "");
     QCoreApplication::processEvents();
-    ASSERT_TRUE(w.FPoemScrollBox->verticalScrollBar()->isVisible());
-    EXPECT_EQ(w.FPoemScrollBox->horizontalScrollBar()->maximum(), 0);
+    ASSERT_TRUE(w.Screen().FPoemScrollBox->verticalScrollBar()->isVisible());
+    EXPECT_EQ(w.Screen().FPoemScrollBox->horizontalScrollBar()->maximum(), 0);
 
-    QWidget* view = w.FPoemScrollBox->viewport();
+    QWidget* view = w.Screen().FPoemScrollBox->viewport();
     QWheelEvent wheel(QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), QPoint(),
                       QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
-    QTest::keyClick(w.FPoemScrollBox, Qt::Key_Right);
-    EXPECT_EQ(w.FPoemTextLabel->mapTo(w.FPoemScrollBox, QPoint(0, 0)).x(), 8);
+    QTest::keyClick(w.Screen().FPoemScrollBox, Qt::Key_Right);
+    EXPECT_EQ(w.Screen().FPoemTextLabel->mapTo(w.Screen().FPoemScrollBox, QPoint(0, 0)).x(), 8);
 }
 
 // The tab, its label, F3 and T all flip the panel; two flips return to the first state.
 TEST_F(ScreenTest, TogglingByTabLabelF3AndT) {
     Show();
     w.activateWindow();
-    w.FInputEdit->setFocus();
+    w.Screen().FInputEdit->setFocus();
     auto shown = [this] {
-        return w.FPoemPanelVisible && w.FPoemPanel->isVisible() && w.FPoemDivider->isVisible() &&
-               w.FPoemToggleLabel->text() == Q("隐");
+        return w.PoemPanelVisible() && w.Screen().FPoemPanel->isVisible() &&
+               w.Screen().FPoemDivider->isVisible() &&
+               w.Screen().FPoemToggleLabel->text() == Q("隐");
     };
     auto hidden = [this] {
-        return !w.FPoemPanelVisible && !w.FPoemPanel->isVisible() && !w.FPoemDivider->isVisible() &&
-               w.FPoemToggleLabel->text() == Q("诗");
+        return !w.PoemPanelVisible() && !w.Screen().FPoemPanel->isVisible() &&
+               !w.Screen().FPoemDivider->isVisible() &&
+               w.Screen().FPoemToggleLabel->text() == Q("诗");
     };
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"tab", [this] { QTest::mouseClick(w.FPoemToggle, Qt::LeftButton, {}, QPoint(1, 1)); }},
-        {"label", [this] { QTest::mouseClick(w.FPoemToggleLabel, Qt::LeftButton); }},
-        {"F3", [this] { QTest::keyClick(w.FInputEdit, Qt::Key_F3); }},
-        {"T", [this] { QTest::keyClick(w.FInputEdit, Qt::Key_T); }},
+        {"tab",
+         [this] { QTest::mouseClick(w.Screen().FPoemToggle, Qt::LeftButton, {}, QPoint(1, 1)); }},
+        {"label", [this] { QTest::mouseClick(w.Screen().FPoemToggleLabel, Qt::LeftButton); }},
+        {"F3", [this] { QTest::keyClick(w.Screen().FInputEdit, Qt::Key_F3); }},
+        {"T", [this] { QTest::keyClick(w.Screen().FInputEdit, Qt::Key_T); }},
         {"method", [this] { w.TogglePoemPanel(); }},
     };
     for (const auto& [name, toggle] : ways) {
         ASSERT_TRUE(hidden()) << name;
         toggle();
         EXPECT_TRUE(shown()) << name;
-        EXPECT_TRUE(w.FPoemToggle->isVisible()) << name;
+        EXPECT_TRUE(w.Screen().FPoemToggle->isVisible()) << name;
         toggle();
         EXPECT_TRUE(hidden()) << name;
     }
@@ -209,14 +213,14 @@ TEST_F(ScreenTest, TabStaysAboveTheShownPanel) {
     w.SetPoemPanelVisible(true);
     // Columns 558 to 570 are covered by both: the tab wins.
     QWidget* hit = w.childAt(565, 30);
-    EXPECT_TRUE(hit == w.FPoemToggle || hit == w.FPoemToggleLabel);
-    EXPECT_EQ(w.FPoemToggleLabel->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(w.FPoemToggle->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(hit == w.Screen().FPoemToggle || hit == w.Screen().FPoemToggleLabel);
+    EXPECT_EQ(w.Screen().FPoemToggleLabel->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(w.Screen().FPoemToggle->cursor().shape(), Qt::PointingHandCursor);
 
     // The tab's tooltip also shows over its label.
     const QPoint at(5, 5);
-    QHelpEvent help(QEvent::ToolTip, at, w.FPoemToggleLabel->mapToGlobal(at));
-    QApplication::sendEvent(w.FPoemToggleLabel, &help);
+    QHelpEvent help(QEvent::ToolTip, at, w.Screen().FPoemToggleLabel->mapToGlobal(at));
+    QApplication::sendEvent(w.Screen().FPoemToggleLabel, &help);
     EXPECT_EQ(QToolTip::text(), Q("显示/隐藏诗词 (F3)"));
     QToolTip::hideText();
 }
@@ -230,8 +234,8 @@ TEST(PoemPanelUnbuilt, MethodsLeaveAWindowWithoutScreenAlone) {
     TfrmMain bare;
     bare.ShowPoem(A("床前明月光，"), A("静夜思"), A("李白"), A("唐"));
     bare.SetPoemPanelVisible(false);
-    EXPECT_EQ(bare.FPoemPanel, nullptr);
-    EXPECT_FALSE(bare.FPoemPanelVisible);
+    EXPECT_EQ(bare.Screen().FPoemPanel, nullptr);
+    EXPECT_FALSE(bare.PoemPanelVisible());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "dialogs/dialog_frame.h"
+#include "app/dialog_frame.h"
 
 #include "app/fonts.h"
 #include "dialogs/radio_group_layout.h"

@@ -1,20 +1,11 @@
 // The theme dialog: chooses one of the eight themes and starts a game with it.
+#include "app/dialog_frame.h"
 #include "app/qtext.h"
 #include "app/uMain.h"
-#include "dialogs/dialog_frame.h"
+#include "game/sentence_tests.h"
 
 #include <QComboBox>
 #include <QLabel>
-
-namespace {
-
-// Each item begins with the theme's name; the whole item text is the theme.
-const char* const kThemes[] = {
-    "月亮（月亮、思乡）", "春天（春天、花草）", "秋天（秋天、悲凉）", "边塞（边塞、战争）",
-    "友情（友情、送别）", "山水（山水、景色）", "酒（酒、饮酒）",     "爱情（爱情、相思）",
-};
-
-} // namespace
 
 void TfrmMain::AskTheme() {
     {
@@ -33,8 +24,9 @@ void TfrmMain::AskTheme() {
         list->setEditable(false);
         list->setGeometry(30, 55, 300, 28);
         list->setFont(DialogKaiFont(13));
-        for (const char* theme : kThemes) {
-            list->addItem(QString::fromUtf8(theme));
+        // Each item begins with the theme's name; the whole item text is the theme.
+        for (const TThemeRow& row : ThemeTable()) {
+            list->addItem(QString::fromUtf8(row.CaptionUtf8));
         }
         list->setCurrentIndex(0);
         list->setFocus();

@@ -1,10 +1,10 @@
-// The options dialog: the computer's knowledge, keyword highlighting, traditional input and
-// the time limit of a turn. Confirmed options are saved in the user's settings file and
-// take effect when the next game starts.
+// The options dialog: the computer's knowledge, keyword highlighting, traditional input, the
+// time limit of a turn and the players' names for taking turns (kept for this run only). Confirmed
+// options are saved in the user's settings file and take effect when the next game starts.
+#include "app/dialog_frame.h"
 #include "app/message_box.h"
 #include "app/uMain.h"
 #include "config/settings.h"
-#include "dialogs/dialog_frame.h"
 #include "game/options_values.h"
 #include "store/text_cp936.h"
 
@@ -12,11 +12,41 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
 QString Q(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// 轮流对诗: up to four names of the players at the machine, in turn order. Empty names are
+// left out; with fewer than two the game is the single player's. True when confirmed.
+bool EditPlayerNames(std::array<std::string, 4>& names) {
+    auto dialog = MakeSetupDialog("轮流对诗", 280, 250);
+    auto* caption = new QLabel(Q("玩家姓名（两人以上轮流作答，留空为单人）："), dialog.get());
+    caption->setGeometry(15, 10, 260, 24);
+    caption->setWordWrap(true);
+    QLineEdit* edits[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(Q("玩家") + QString::number(i + 1) + Q("："), dialog.get());
+        label->setGeometry(30, 45 + i * 36, 60, 26);
+        edits[i] = new QLineEdit(dialog.get());
+        edits[i]->setObjectName(QString("PlayerName%1").arg(i + 1));
+        edits[i]->setGeometry(95, 45 + i * 36, 150, 26);
+        edits[i]->setMaxLength(8);
+        edits[i]->setText(QString::fromStdU16String(AnsiToWide(names[static_cast<size_t>(i)])));
+        label->setBuddy(edits[i]);
+    }
+    AddDialogButtons(*dialog, "确定", 45, 155, 200);
+    if (!RunSetupDialog(*dialog)) {
+        return false;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        names[i] = TrimBytes(WideToAnsi(edits[i]->text().toStdU16String()));
+    }
+    return true;
 }
 
 } // namespace
@@ -50,6 +80,15 @@ bool TfrmMain::EditOptions() {
     const int at = limit->findData(FOptions.TurnTimeLimitSeconds);
     limit->setCurrentIndex(at < 0 ? 0 : at);
 
+    // The names are chosen in a dialog of their own, kept here until this one is confirmed.
+    std::array<std::string, 4> names = FOptions.PlayerNames;
+    auto* players = new QPushButton(Q("轮流对诗…"), dialog.get());
+    players->setObjectName("PlayerNames");
+    players->setGeometry(210, 176, 90, 26);
+    players->setAutoDefault(false);
+    QObject::connect(players, &QPushButton::clicked, dialog.get(),
+                     [&names] { EditPlayerNames(names); });
+
     AddDialogButtons(*dialog, "确定", 80, 170, 230);
     if (!RunSetupDialog(*dialog)) {
         return false;
@@ -63,6 +102,7 @@ bool TfrmMain::EditOptions() {
     chosen.HighlightKeyword = highlight->isChecked();
     chosen.TraditionalInput = traditional->isChecked();
     chosen.TurnTimeLimitSeconds = limit->currentData().toInt();
+    chosen.PlayerNames = names;
     FOptions = chosen;
 
     std::string error;

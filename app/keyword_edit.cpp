@@ -1,4 +1,4 @@
-#include "dialogs/keyword_edit.h"
+#include "app/keyword_edit.h"
 
 #include "app/handler_guard.h"
 #include "dialogs/keyword_limit.h"

@@ -3,11 +3,10 @@
 
 #include "app/fonts.h"
 #include "app/handler_guard.h"
+#include "app/poem_marks.h"
 #include "app/qtext.h"
 #include "app/widgets/colors.h"
 #include "app/widgets/make.h"
-#include "game/window_helpers.h"
-#include "poempanel/poem_marks.h"
 #include "poempanel/poem_text.h"
 
 #include <QScrollArea>
@@ -124,8 +123,8 @@ void TfrmMain::MarkShownSentence(const std::string& Sentence) {
     if (FPoemTextLabel == nullptr) {
         return;
     }
-    if (OptionsInForce(*this).HighlightKeyword) {
-        MarkPoemSentence(FPoemTextLabel, Sentence, CurrentRule(*this));
+    if (FGame.Options().HighlightKeyword) {
+        MarkPoemSentence(FPoemTextLabel, Sentence, FGame.Rule());
     } else {
         ClearPoemMarks(FPoemTextLabel);
     }

@@ -1,14 +1,13 @@
 // The keyword dialog: sets the keyword of the keyword rule and starts a game with it.
+#include "app/dialog_frame.h"
 #include "app/handler_guard.h"
+#include "app/keyword_edit.h"
 #include "app/message_box.h"
 #include "app/qtext.h"
 #include "app/uMain.h"
-#include "dialogs/dialog_frame.h"
-#include "dialogs/keyword_edit.h"
 #include "dialogs/keyword_limit.h"
 
 #include "game/traditional_input.h"
-#include "game/window_helpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,16 +18,17 @@ namespace {
 // character occurs in no sentence of the poems (風 gives 风; 乾, found in 乾坤, stays).
 // The keyword is for the game the dialog starts, so the options as chosen apply, not those
 // of the game in progress.
-std::string KeywordForm(TfrmMain& w, const QString& typed) {
+std::string KeywordForm(const TGameOptions& options, const TPoemIndex& index,
+                        const QString& typed) {
     const std::string asTyped = TrimBytes(QStringToAnsi(typed));
-    if (!w.FOptions.TraditionalInput || asTyped.empty()) {
+    if (!options.TraditionalInput || asTyped.empty()) {
         return asTyped;
     }
     const QByteArray utf8 = typed.toUtf8();
     const std::string simplified = TrimBytes(Utf8ToAnsi(
         SimplifiedUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())))));
-    return PreferredKeywordForm(asTyped, simplified, [&w](const std::string& keyword) {
-        return !w.FPoemIndex.SentencesWithChar(keyword).empty();
+    return PreferredKeywordForm(asTyped, simplified, [&index](const std::string& keyword) {
+        return !index.SentencesWithChar(keyword).empty();
     });
 }
 
@@ -56,7 +56,7 @@ void TfrmMain::AskKeyword() {
 
         AddDialogButtons(*dialog, "开始", 90, 190, 115);
         if (RunSetupDialog(*dialog)) {
-            const std::string keyword = KeywordForm(*this, edit->text());
+            const std::string keyword = KeywordForm(FOptions, FPoemIndex, edit->text());
             if (keyword.empty()) {
                 ShowMessageBox(Ansi("请输入关键字！"), Ansi(kAppTitleUtf8), TMsgIcon::None);
                 return;

@@ -1,6 +1,6 @@
 // The game mode dialog: practice alone or play against the computer.
+#include "app/dialog_frame.h"
 #include "app/uMain.h"
-#include "dialogs/dialog_frame.h"
 
 #include <QButtonGroup>
 

@@ -1,4 +1,4 @@
-#include "game/keyword_marks.h"
+#include "app/keyword_marks.h"
 
 #include "app/qtext.h"
 

@@ -1,8 +1,8 @@
-#include "poempanel/poem_marks.h"
+#include "app/poem_marks.h"
 
+#include "app/keyword_marks.h"
 #include "app/qtext.h"
 #include "game/fitting_chars.h"
-#include "game/keyword_marks.h"
 
 #include <QEvent>
 #include <QLabel>

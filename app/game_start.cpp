@@ -1,0 +1,77 @@
+// Starting, restarting and giving up games, the hint, and switching the poem source.
+#include "app/screen_text.h"
+#include "app/uMain.h"
+#include "app/widgets/colors.h"
+#include "game/game_texts.h"
+
+#include <QPlainTextEdit>
+
+void TfrmMain::StartGame() {
+    FGame.Start(TRule{FKeywordMode, FKeyword, FTheme}, FVersusComputer, FOptions,
+                GivenPlayerNames(FOptions));
+    if (FHistoryMemo != nullptr) {
+        FHistoryMemo->clear();
+    }
+    if (FInputEdit != nullptr) {
+        FInputEdit->clear();
+        FInputEdit->setEnabled(true);
+        FocusInput();
+    }
+    SetEnabledIfBuilt(FSubmitButton, true);
+    SetEnabledIfBuilt(FHintButton, true);
+    SetEnabledIfBuilt(FGiveUpButton, true);
+
+    SetCaption(FRuleLabel, RuleText(FKeywordMode, FKeyword, FTheme));
+    if (FRuleLabel != nullptr) {
+        SetControlColor(FRuleLabel, TColorToQColor(15259072));
+    }
+    SetCaption(FModeLabel, ModeText(FVersusComputer));
+    if (FGame.SeveralPlayers()) {
+        SetCaption(FScoreLabel, PlayerScoresText(FGame.Players()));
+        SetCaption(FPromptLabel, TurnOfText(FGame.Players().front().Name));
+    } else {
+        SetCaption(FScoreLabel, FVersusComputer ? VersusScoreText(0, 0) : SingleScoreText(0));
+        SetCaption(FPromptLabel, PromptText(FVersusComputer));
+    }
+    SetCaption(FMessageLabel, StartMessageText(FVersusComputer));
+    SetCaption(FRoundLabel, RoundText(1));
+    StartTurnTimer();
+}
+
+void TfrmMain::GiveUp() {
+    if (!FGame.Playing()) {
+        return;
+    }
+    ShowTurnResult(FGame.GiveUp());
+}
+
+void TfrmMain::ShowHint() {
+    const std::optional<std::string> hint = FGame.Hint();
+    if (!hint) {
+        return;
+    }
+    SetCaption(FMessageLabel, *hint);
+    FocusInput();
+}
+
+void TfrmMain::RestartGame() {
+    if (!ChooseMode()) {
+        return;
+    }
+    if (FKeywordMode && FKeyword.empty()) {
+        AskKeyword();
+    } else if (!FKeywordMode && FTheme.empty()) {
+        AskTheme();
+    }
+    if ((FKeywordMode && !FKeyword.empty()) || (!FKeywordMode && !FTheme.empty())) {
+        StartGame();
+    }
+}
+
+void TfrmMain::SwitchSource() {
+    if (!ChooseSource()) {
+        return;
+    }
+    LoadPoems();
+    StartGame();
+}

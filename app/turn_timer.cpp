@@ -1,0 +1,21 @@
+#include "app/turn_timer.h"
+
+#include <utility>
+
+TTurnTimer::TTurnTimer(QObject* parent, std::function<void()> onTick)
+    : QObject(parent), FOnTick(std::move(onTick)) {
+    FTimer.setInterval(200);
+    connect(&FTimer, &QTimer::timeout, this, [this] { Tick(); });
+}
+
+void TTurnTimer::Start() {
+    FTimer.start();
+}
+
+void TTurnTimer::Stop() {
+    FTimer.stop();
+}
+
+void TTurnTimer::Tick() {
+    FOnTick();
+}

@@ -1,0 +1,79 @@
+// The long soak: 100,000 seeded turns (or the count given) on 其他诗词, read from the
+// program's settings (poems.sqlite through ODBC by default), under keyword and theme rules,
+// alone, against the computer and with three players. Prints the figures and the resident
+// memory after the first tenth of the turns and at the end, which should be alike.
+#include "bench/soak_play.h"
+#include "config/paths.h"
+#include "config/settings.h"
+#include "store/db/db_connection.h"
+#include "store/db/poem_sources.h"
+#include "store/poem_rows.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int64_t turns = argc > 1 ? std::strtoll(argv[1], nullptr, 10) : 100'000;
+    SetProgramDirOverride(FHL_BIN_DIR);
+    const TSettings settings = ReadSettings();
+    TPoemStore store;
+    try {
+        TDbConnection connection;
+        connection.SetConnectionString(settings.RemoteConnectionString);
+        connection.Open();
+        TPoemRows rows;
+        ReadSourceRows(connection, kPoemSources[4], rows);
+        connection.Close();
+        store.Assign(std::move(rows.Poems), rows.HasFame);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "soak: cannot load 其他诗词: %s\n", e.what());
+        return 2;
+    }
+    std::printf("store: %d poems, %u sentences; resident %ld kB\n", store.Count(),
+                store.Index().SentenceCount(), ResidentKb());
+
+    const auto start = std::chrono::steady_clock::now();
+    const TSoakFigures first = PlaySoak(store, turns / 10, 1);
+    const long afterTenth = ResidentKb();
+    const TSoakFigures rest = PlaySoak(store, turns - first.Turns, 2);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long atEnd = ResidentKb();
+
+    const int64_t all = first.Turns + rest.Turns;
+    std::printf("turns %lld in %lld games (%lld with three players): %lld accepted, %lld "
+                "refused, %lld computer replies\n",
+                static_cast<long long>(all), static_cast<long long>(first.Games + rest.Games),
+                static_cast<long long>(first.SeveralPlayerGames + rest.SeveralPlayerGames),
+                static_cast<long long>(first.Accepted + rest.Accepted),
+                static_cast<long long>(first.Refused + rest.Refused),
+                static_cast<long long>(first.Replies + rest.Replies));
+    std::printf("time %.2f s, %.1f us a turn; resident after a tenth %ld kB, at the end %ld kB\n",
+                seconds, seconds * 1e6 / static_cast<double>(all), afterTenth, atEnd);
+    const int64_t faults = first.FaultCount + rest.FaultCount;
+    std::printf("faults %lld\n", static_cast<long long>(faults));
+    for (const auto& fault : first.Faults) {
+        std::printf("  %s\n", fault.c_str());
+    }
+    for (const auto& fault : rest.Faults) {
+        std::printf("  %s\n", fault.c_str());
+    }
+    return faults == 0 ? 0 : 1;
+}

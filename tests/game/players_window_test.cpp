@@ -1,0 +1,48 @@
+// 轮流对诗 on the screen: whose turn it is, every score, who dropped out and who won.
+#include "tests/game/game_window_fixture.h"
+
+namespace {
+
+class PlayersWindowTest : public GameWindowTest {
+  protected:
+    void SetUp() override {
+        GameWindowTest::SetUp();
+        w.Setup().FOptions.PlayerNames = {G("李明"), G("王芳"), "", G("张伟")};
+        w.Setup().FVersusComputer = true;
+        w.StartGame();
+    }
+};
+
+TEST_F(PlayersWindowTest, TheScreenNamesWhoseTurnItIsAndEveryScore) {
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 李明 了"));
+    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("李明:0  王芳:0  张伟:0  电脑:0"));
+    Submit("海上明月共潮生");
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 王芳 了"));
+    EXPECT_EQ(History()[0], Q("李明: 海上明月共潮生"));
+    w.GiveUp();
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("王芳 认输，出局。"));
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 张伟 了"));
+    EXPECT_TRUE(w.Screen().FInputEdit->isEnabled());
+    Submit("举杯邀明月"); // the computer answers 床前明月光
+    EXPECT_EQ(History()[3], Q("张伟: 举杯邀明月"));
+    EXPECT_EQ(History()[6], Q("电脑: 床前明月光"));
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 李明 了"));
+    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("李明:1  王芳:0(出局)  张伟:1  电脑:1"));
+    EXPECT_EQ(Text(w.Screen().FRoundLabel), Q("第 3 回合"));
+    w.GiveUp(); // 李明
+    w.GiveUp(); // 张伟: the computer is the last one left
+    EXPECT_FALSE(w.Game().Playing());
+    EXPECT_EQ(Text(w.Screen().FMessageLabel),
+              Q("张伟 认输，出局。电脑 获胜！比分：李明 1，王芳 0，张伟 1，电脑 1"));
+    EXPECT_FALSE(w.Screen().FInputEdit->isEnabled());
+}
+
+TEST_F(PlayersWindowTest, OneNameIsThePlainGame) {
+    w.Setup().FOptions.PlayerNames = {G("李明"), "", "", ""};
+    w.StartGame();
+    EXPECT_FALSE(w.Game().SeveralPlayers());
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到你了，请输入诗句："));
+    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("你:0  电脑:0"));
+}
+
+} // namespace
