@@ -29,11 +29,12 @@ void TfrmMain::StartGame() {
     if (FGame.SeveralPlayers()) {
         SetCaption(FScoreLabel, PlayerScoresText(FGame.Players()));
         SetCaption(FPromptLabel, TurnOfText(FGame.Players().front().Name));
+        SetCaption(FMessageLabel, PlayersStartText(FGame.Players().front().Name));
     } else {
         SetCaption(FScoreLabel, FVersusComputer ? VersusScoreText(0, 0) : SingleScoreText(0));
         SetCaption(FPromptLabel, PromptText(FVersusComputer));
+        SetCaption(FMessageLabel, StartMessageText(FVersusComputer));
     }
-    SetCaption(FMessageLabel, StartMessageText(FVersusComputer));
     SetCaption(FRoundLabel, RoundText(1));
     StartTurnTimer();
 }

@@ -105,6 +105,10 @@ std::string TurnOfText(const std::string& name) {
     return Utf8ToAnsi("轮到 ") + name + Utf8ToAnsi(" 了");
 }
 
+std::string PlayersStartText(const std::string& first) {
+    return Utf8ToAnsi("轮流对诗开始，") + first + Utf8ToAnsi("先来！");
+}
+
 std::string PlayerScoresText(const std::vector<TPlayer>& players) {
     std::string text;
     for (const TPlayer& player : players) {

@@ -15,6 +15,7 @@ class PlayersWindowTest : public GameWindowTest {
 
 TEST_F(PlayersWindowTest, TheScreenNamesWhoseTurnItIsAndEveryScore) {
     EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 李明 了"));
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("轮流对诗开始，李明先来！"));
     EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("李明:0  王芳:0  张伟:0  电脑:0"));
     Submit("海上明月共潮生");
     EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 王芳 了"));
