@@ -25,7 +25,7 @@
 namespace {
 
 using TGet = std::function<QWidget*(TfrmMain&)>;
-#define FIELD(name) [](TfrmMain& f) -> QWidget* { return f.name; }
+#define FIELD(name) [](TfrmMain& f) -> QWidget* { return f.Screen().name; }
 
 enum class TKind { Panel, Label, Edit, Memo, ScrollBox };
 

@@ -117,7 +117,7 @@ TEST_F(PaintTest, NonSquarePictureIsStretchedOverTheClientArea) {
             picture.setPixelColor(x, y, quarters[y][x / 2]);
         }
     }
-    *w.SetBackground(picture);
+    *w.Background() = picture;
     const QImage img = PaintWindowOnly(w);
     const std::pair<QPoint, QColor> probes[] = {
         {{0, 0}, Qt::red},      {{2, 2}, Qt::red},        {{395, 350}, Qt::red},

@@ -151,12 +151,12 @@ TEST_F(ScreenTest, GiveUpRunsFromPanelAndCaptionOnlyWhileEnabled) {
         {"caption", [this] { QTest::mouseClick(w.Screen().FGiveUpLabel, Qt::LeftButton); }},
     };
     for (const auto& [where, click] : clicks) {
-        w.Game().Playing() = true;
+        w.StartGame();
         w.Screen().FGiveUpButton->setEnabled(true);
         click();
         EXPECT_FALSE(w.Game().Playing()) << where;
 
-        w.Game().Playing() = true;
+        w.StartGame();
         w.Screen().FGiveUpButton->setEnabled(false);
         click();
         EXPECT_TRUE(w.Game().Playing()) << where << " while disabled";
