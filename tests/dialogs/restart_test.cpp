@@ -132,7 +132,7 @@ TEST_P(CommandButton, OpensItsDialog) {
     EXPECT_FALSE(w.Game().Playing());
 }
 
-#define FIELD(name) [](TfrmMain& m) -> QWidget* { return m.name; }
+#define FIELD(name) [](TfrmMain& m) -> QWidget* { return m.Screen().name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, CommandButton,
