@@ -115,10 +115,8 @@ std::string PlayerScoresText(const std::vector<TPlayer>& players) {
         if (!text.empty()) {
             text += "  ";
         }
+        // Who dropped out is said on the message line; the score line has room for scores.
         text += player.Name + ":" + std::to_string(player.Score);
-        if (player.Out) {
-            text += Utf8ToAnsi("(出局)");
-        }
     }
     return text;
 }

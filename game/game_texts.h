@@ -45,7 +45,7 @@ std::string OfferText(const std::string& sentence); // 是不是：X？
 // Several players at one machine.
 std::string TurnOfText(const std::string& name);        // 轮到 李明 了
 std::string PlayersStartText(const std::string& first); // 轮流对诗开始，李明先来！
-// Each player's score, the players who left marked.
+// Each player's score.
 std::string PlayerScoresText(const std::vector<TPlayer>& players);
 // Put before the next message when a player leaves.
 std::string DropOutText(const std::string& name, TEndReason reason);

@@ -28,7 +28,7 @@ TEST_F(PlayersWindowTest, TheScreenNamesWhoseTurnItIsAndEveryScore) {
     EXPECT_EQ(History()[3], Q("张伟: 举杯邀明月"));
     EXPECT_EQ(History()[6], Q("电脑: 床前明月光"));
     EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 李明 了"));
-    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("李明:1  王芳:0(出局)  张伟:1  电脑:1"));
+    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("李明:1  王芳:0  张伟:1  电脑:1"));
     EXPECT_EQ(Text(w.Screen().FRoundLabel), Q("第 3 回合"));
     w.GiveUp(); // 李明
     w.GiveUp(); // 张伟: the computer is the last one left
