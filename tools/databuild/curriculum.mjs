@@ -181,7 +181,7 @@ export function findInCorpus(entry, index) {
 // The differences of a poem's text against a second source, each either judged in the
 // hand-kept file (its `differences`: [{ours, theirs, reason}]) or left for a reader.
 export function compareWithSecond(entry, lines, from, hits, kept, index = null, reading = null) {
-  const name = (p) => `${p.src}: ${p.author}《${p.title}》`;
+  const name = (p) => (p.src === 'second' ? `second: ${p.title}` : `${p.src}: ${p.author}《${p.title}》`);
   let second = hits.find((h) => name(h.p) !== from && (from === 'hand-kept' || h.p.src !== from.split(':')[0]));
   // Then the reading of a textbook or public page kept in data/second_readings.tsv.
   if (!second && reading) {
