@@ -181,8 +181,8 @@ TEST_F(Db21Test, Tang300ReadingsAndNames) {
     ASSERT_NE(pipa, rows.end());
     EXPECT_EQ(AnsiToUtf8(pipa->Content).find("元和十年"), std::string::npos);
     // 石鱼湖上醉歌 begins with its verse, not with the prose preface.
-    const drunk = std::find_if(rows.begin(), rows.end(),
-                               [](const TRow& r) { return r.Title == "石鱼湖上醉歌"; });
+    const auto drunk = std::find_if(rows.begin(), rows.end(),
+                                    [](const TRow& r) { return r.Title == "石鱼湖上醉歌"; });
     ASSERT_NE(drunk, rows.end());
     EXPECT_EQ(AnsiToUtf8(drunk->Content).rfind("石鱼湖，似洞庭", 0), 0u);
 }
