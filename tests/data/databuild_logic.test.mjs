@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { parseFortunes } from '../../tools/databuild/fortunes.mjs';
 import { clauseLengths, cleanCorpusLine, senWords, tidyCorpusLine } from '../../tools/databuild/text_rules.mjs';
-import { buildCurriculum, findInCorpus, formOf, indexCorpus, readCurriculum, textbookText } from '../../tools/databuild/curriculum.mjs';
+import { buildCurriculum, findInCorpus, formOf, indexCorpus, readCurriculum, readSecondReadings, textbookText } from '../../tools/databuild/curriculum.mjs';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -11,7 +11,7 @@ import { nonGbkChars, toGbkForm } from '../../tools/databuild/gbk.mjs';
 import { parseIniValue } from '../../tools/databuild/ini.mjs';
 import { diffHunks, mendByVote } from '../../tools/databuild/compare.mjs';
 import { standardForms, variantsIn } from '../../tools/databuild/text_rules.mjs';
-import { buildTang300, fixAuthor, fixTitle } from '../../tools/databuild/tang300.mjs';
+import { buildTang300, fixAuthor, fixTitle, poetNames, schoolTitle } from '../../tools/databuild/tang300.mjs';
 import { curriculumTable, tang300Table } from '../../tools/databuild/build_db.mjs';
 import { copyField, remoteRows, sample } from '../../tools/databuild/remote_tsv.mjs';
 
@@ -268,4 +268,71 @@ test('textbook text for a corpus poem: same poet and nearly the same text, extra
   assert.equal(textbookText({ title: '书愤五首 其一', author: '陆游',
     lines: ['早岁那知世事艰，中垢北望气如山。楼船夜雪瓜洲渡，铁马秋风大散关。', '塞上长城空自许，镜中衰鬓已先斑。出师一表真名世，千载谁堪伯仲间。'] })[0],
   '早岁那知世事艰，中原北望气如山。');
+});
+
+test('唐诗三百首 titles and poets as students learn them; other titles stay', () => {
+  const cases = [
+    ['夜思', '李白', '静夜思'], ['草', '白居易', '赋得古原草送别'], ['渭城曲', '王维', '送元二使安西'],
+    ['出塞', '王之涣', '凉州词'], ['出塞', '王昌龄', '出塞'], ['送孟浩然之广陵', '李白', '黄鹤楼送孟浩然之广陵'],
+    ['临洞庭上张丞相', '孟浩然', '望洞庭湖赠张丞相'], ['破山寺后禅院', '常建', '题破山寺后禅院'],
+    ['行路难', '李白', '行路难（其一）'], ['草', '某人', '草'], ['长信怨', '王昌龄', '长信怨'],
+  ];
+  for (const [title, author, want] of cases) assert.equal(schoolTitle(title, author), want, `${title} ${author}`);
+  assert.equal(fixAuthor('寻西山隐者不遇', '邱为'), '丘为');
+  assert.equal(fixAuthor('寻陆鸿渐不遇', '僧皎然'), '皎然');
+  // Both names are read from the corpora, which use either.
+  assert.deepEqual(poetNames('丘为').sort(), ['丘为', '邱为']);
+  assert.deepEqual(poetNames('僧皎然').sort(), ['僧皎然', '皎然']);
+  assert.deepEqual(poetNames('李白'), ['李白']);
+
+  // A prose preface both editions keep goes by the verse's first words.
+  const verse = ['石鱼湖，似洞庭，夏水欲满君山青。', '山为樽，水为沼，酒徒历历坐洲岛。'];
+  const preface = ['漫叟以公田米酿酒，因休暇则载酒于湖上，时取一醉。'];
+  const [row] = buildTang300({
+    listed: [{ title: '石鱼湖上醉歌・并序', author: '元结', lines: [...preface, ...verse] }],
+    edition: [{ title: '石鱼湖上醉歌', part: '', author: '元结', lines: [...preface, ...verse] }],
+  });
+  assert.deepEqual(row.lines, verse);
+});
+
+test('second readings: read with their source, a partial one checks only its part, a stray one stops the build', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'second-'));
+  const file = path.join(dir, 's.tsv');
+  const header = '# comment\ntitle\tauthor\tsource\tpart\ttext';
+  fs.writeFileSync(file, `${header}\n画\t王维\thttps://example.org/hua\t\t远看山有色，近听水无声。/春去花还在，人来鸟不惊。\n` +
+    '木兰诗\t北朝民歌\tsome book\tpart\t唧唧复唧唧，木兰当户织。\n');
+  const readings = readSecondReadings(file);
+  assert.deepEqual(readings.map((r) => [r.title, r.source, r.lines.length, r.part]),
+    [['画', 'https://example.org/hua', 2, false], ['木兰诗', 'some book', 1, true]]);
+  const bad = [
+    [`${header}\n画\t王维\t\t\t远看山有色。`, /title, author, source and text are required/],
+    [`${header}\n画\t王维\tx\tsome\t远看山有色。`, /part is empty or "part"/],
+    [`${header}\n画\t王维\tx\t\t远看山有色。\n画\t王维\ty\t\t远看山有色。`, /画 has a second reading already/],
+  ];
+  for (const [text, want] of bad) {
+    fs.writeFileSync(file, text);
+    assert.throws(() => readSecondReadings(file), want);
+  }
+  fs.rmSync(dir, { recursive: true, force: true });
+
+  const index = indexCorpus([]);
+  const handKept = [
+    { title: '画', author: '王维', lines: ['远看山有色，近听水无声。', '春去花还在，人来鸟不惊。'] },
+    { title: '木兰诗', author: '北朝民歌', lines: ['唧唧复唧唧，木兰当户织。', '不闻机杼声，唯闻女叹息。'] },
+  ];
+  const entries = [entry({ title: '画', author: '王维', first: '远看' }), entry({ id: 2, title: '木兰诗', author: '北朝民歌', first: '唧唧' })];
+  const run = (secondReadings) => {
+    const seen = [];
+    buildCurriculum({ entries, handKept, index, secondReadings,
+      differences: (e, from, cmp) => seen.push([e.title, cmp.with, cmp.hunks.map((h) => `${h.ours}|${h.theirs}`)]) });
+    return seen;
+  };
+  // Without a reading a poem the corpora lack has no second source.
+  assert.deepEqual(run([]), [['画', null, []], ['木兰诗', null, []]]);
+  assert.deepEqual(run([
+    { title: '画', author: '王维', source: 'page', lines: ['远看山有色，近听水无声。', '春来花还在，人来鸟不惊。'], part: false },
+    { title: '木兰诗', author: '北朝民歌', source: 'book', lines: ['唧唧复唧唧，木兰当户织。'], part: true },
+  ]), [['画', 'second: page', ['去|来']], ['木兰诗', 'second: book', []]]);
+  assert.throws(() => run([{ title: '无此诗', author: '某', source: 'x', lines: ['某'], part: false, where: 's.tsv:9' }]),
+    /second readings of poems not in the list: s.tsv:9 无此诗/);
 });

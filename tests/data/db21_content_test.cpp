@@ -127,12 +127,29 @@ struct TTang300Reading {
 TEST_F(Db21Test, Tang300ReadingsAndNames) {
     const auto rows = Rows("SELECT * FROM TBZ300 WHERE 1=1");
     const std::vector<TTang300Reading> cases = {
-        {"寒食", "韩翃", "春城无处不飞花"},     {"已凉", "韩偓", "已凉天气未寒时"},
-        {"古意呈补阙乔知之", "沈佺期", ""},     {"送李端", "卢纶", ""},
-        {"没蕃故人", "张籍", "前年戍月支"},     {"阙题", "刘眘虚", "道由白云尽"},
-        {"月夜忆舍弟", "杜甫", "戍鼓断人行"},   {"杂诗", "沈佺期", "闻道黄龙戍"},
-        {"琵琶行", "白居易", "浔阳江头夜送客"}, {"燕歌行", "高适", "汉家烟尘在东北"},
+        {"寒食", "韩翃", "春城无处不飞花"},
+        {"已凉", "韩偓", "已凉天气未寒时"},
+        {"古意呈补阙乔知之", "沈佺期", ""},
+        {"送李端", "卢纶", ""},
+        {"没蕃故人", "张籍", "前年戍月支"},
+        {"阙题", "刘眘虚", "道由白云尽"},
+        {"月夜忆舍弟", "杜甫", "戍鼓断人行"},
+        {"杂诗", "沈佺期", "闻道黄龙戍"},
+        {"琵琶行", "白居易", "浔阳江头夜送客"},
+        {"燕歌行", "高适", "汉家烟尘在东北"},
         {"石鼓歌", "韩愈", "雨淋日炙野火燎"},
+        // Titles and poets as students learn them.
+        {"静夜思", "李白", "床前明月光"},
+        {"赋得古原草送别", "白居易", "离离原上草"},
+        {"送元二使安西", "王维", "渭城朝雨"},
+        {"凉州词", "王之涣", "黄河远上白云间"},
+        {"黄鹤楼送孟浩然之广陵", "李白", "故人西辞黄鹤楼"},
+        {"望洞庭湖赠张丞相", "孟浩然", "八月湖水平"},
+        {"题破山寺后禅院", "常建", "清晨入古寺"},
+        {"行路难（其一）", "李白", "金樽清酒斗十千"},
+        {"寻陆鸿渐不遇", "皎然", ""},
+        {"寻西山隐者不遇", "丘为", ""},
+        {"长信怨", "王昌龄", "玉颜不及寒鸦色"},
     };
     for (const TTang300Reading& c : cases) {
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {
@@ -150,8 +167,12 @@ TEST_F(Db21Test, Tang300ReadingsAndNames) {
         // A preface shows as a blank line or as lines that are no verse at all.
         EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos) << r.Title;
         EXPECT_EQ(text.find("一作"), std::string::npos) << r.Title << ": an editor's note";
-        for (const char* who : {"韩翎", "沈全期", "卢伦", "张藉", "刘脊虚"}) {
+        for (const char* who : {"韩翎", "沈全期", "卢伦", "张藉", "刘脊虚", "邱为", "僧皎然"}) {
             EXPECT_NE(r.Author, who) << r.Title;
+        }
+        for (const char* old : {"夜思", "草", "渭城曲", "送孟浩然之广陵", "临洞庭上张丞相",
+                                "破山寺后禅院", "行路难"}) {
+            EXPECT_NE(r.Title, old) << r.Author;
         }
     }
     // 琵琶行 begins with its verse; its preface would begin 元和十年.
@@ -159,6 +180,11 @@ TEST_F(Db21Test, Tang300ReadingsAndNames) {
         std::find_if(rows.begin(), rows.end(), [](const TRow& r) { return r.Title == "琵琶行"; });
     ASSERT_NE(pipa, rows.end());
     EXPECT_EQ(AnsiToUtf8(pipa->Content).find("元和十年"), std::string::npos);
+    // 石鱼湖上醉歌 begins with its verse, not with the prose preface.
+    const auto drunk = std::find_if(rows.begin(), rows.end(),
+                                    [](const TRow& r) { return r.Title == "石鱼湖上醉歌"; });
+    ASSERT_NE(drunk, rows.end());
+    EXPECT_EQ(AnsiToUtf8(drunk->Content).rfind("石鱼湖，似洞庭", 0), 0u);
 }
 
 struct TLevelCase {
@@ -205,28 +231,29 @@ TEST_P(Db21LevelTest, RowQueryReturnsTheLevelsPoemsWithItsStaples) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, Db21LevelTest,
-    ::testing::Values(
-        TLevelCase{"primary",
-                   "SELECT * FROM TB112 WHERE 1=1 AND ID<140 AND SENWORDS=5",
-                   1,
-                   139,
-                   {"咏鹅", "春晓", "静夜思", "登鹳雀楼", "江雪", "鹿柴", "悯农（其二）",
-                    "寻隐者不遇", "池上"},
-                   {"相思", "秋浦歌", "哥舒歌", "春怨", "鸟鸣涧"}},
-        TLevelCase{"junior",
-                   "SELECT * FROM TB112 WHERE 1=1 AND ID>=140 AND ID<=269",
-                   140,
-                   269,
-                   {"观沧海", "次北固山下", "黄鹤楼", "木兰诗", "春望", "水调歌头（明月几时有）",
-                    "相见欢（金陵城上西楼）", "过零丁洋", "关雎"},
-                   {"望月怀远", "观刈麦", "江村", "终南别业", "相见欢"}},
-        TLevelCase{"senior",
-                   "SELECT * FROM TB112 WHERE 1=1 AND ID>=270 AND ID<=342",
-                   270,
-                   342,
-                   {"蜀道难", "琵琶行", "登高", "孔雀东南飞", "短歌行", "念奴娇·赤壁怀古",
-                    "游园（【皂罗袍】）", "客至", "书愤", "将进酒"},
-                   {"长恨歌", "兵车行", "丽人行", "长干行", "走马川行奉送封大夫出师西征"}}),
+    ::testing::Values(TLevelCase{"primary",
+                                 "SELECT * FROM TB112 WHERE 1=1 AND ID<140 AND SENWORDS=5",
+                                 1,
+                                 139,
+                                 {"咏鹅", "春晓", "静夜思", "登鹳雀楼", "江雪", "鹿柴",
+                                  "悯农（其二）", "寻隐者不遇", "池上"},
+                                 {"相思", "秋浦歌", "哥舒歌", "春怨", "鸟鸣涧"}},
+                      TLevelCase{"junior",
+                                 "SELECT * FROM TB112 WHERE 1=1 AND ID>=140 AND ID<=269",
+                                 140,
+                                 269,
+                                 {"观沧海", "次北固山下", "黄鹤楼", "木兰诗", "春望",
+                                  "水调歌头（明月几时有）", "相见欢（金陵城上西楼）", "过零丁洋",
+                                  "关雎", "山坡羊·骊山怀古", "朝天子·咏喇叭"},
+                                 {"望月怀远", "观刈麦", "江村", "终南别业", "相见欢"}},
+                      TLevelCase{
+                          "senior",
+                          "SELECT * FROM TB112 WHERE 1=1 AND ID>=270 AND ID<=342",
+                          270,
+                          342,
+                          {"蜀道难", "琵琶行", "登高", "孔雀东南飞", "短歌行", "念奴娇·赤壁怀古",
+                           "游园（【皂罗袍】）", "客至", "书愤", "将进酒"},
+                          {"长恨歌", "兵车行", "丽人行", "长干行", "走马川行奉送封大夫出师西征"}}),
     [](const ::testing::TestParamInfo<TLevelCase>& p) { return std::string(p.param.Name); });
 
 // The levels' IDs run from the first of each range without a gap (the game selects a level by
@@ -307,6 +334,26 @@ TEST_F(Db21Test, SchoolTextsReadAsTheTextbooks) {
         {"卖炭翁", "白居易", "宫使驱将惜不得", -1},
         {"定风波（莫听穿林打叶声）", "苏轼", "回首向来萧瑟处", 0},
         {"声声慢（寻寻觅觅）", "李清照", "如今有谁堪摘", 0},
+        {"塞下曲", "卢纶", "月黑雁飞高，单于夜遁逃。", 5},
+        {"无衣", "佚名", "岂曰无衣？与子同袍。", -1},
+        {"望天门山", "李白", "碧水东流至此回", 7},
+        {"卜算子·送鲍浩然之浙东", "王观", "若到江南赶上春", 0},
+        {"鹊桥仙（纤云弄巧）", "秦观", "两情若是久长时", 0},
+        {"桂枝香·金陵怀古", "王安石", "千古凭高对此，谩嗟荣辱。", 0},
+        {"桂枝香·金陵怀古", "王安石", "但寒烟衰草凝绿", 0},
+        {"念奴娇·过洞庭", "张孝祥", "肝胆皆冰雪", 0},
+        {"念奴娇·过洞庭", "张孝祥", "尽挹西江", 0},
+        {"念奴娇·过洞庭", "张孝祥", "扣舷独啸", 0},
+        {"南安军", "文天祥", "出岭同谁出？归乡如此归！", 5},
+        {"别云间", "夏完淳", "无限山河泪", 5},
+        {"送杜少府之任蜀州", "王勃", "无为在歧路", 5},
+        {"茅屋为秋风所破歌", "杜甫", "归来倚杖自叹息", -1},
+        {"浣溪沙（山下兰芽短浸溪）", "苏轼", "门前流水尚能西", 0},
+        {"山坡羊·骊山怀古", "张养浩", "赢，都变做了土；输，都变做了土。", 0},
+        {"朝天子·咏喇叭", "王磐", "哪里去辨甚么真共假", 0},
+        {"孔雀东南飞", "佚名", "守节情不移，贱妾留空房，相见常日稀。", -1},
+        {"孔雀东南飞", "佚名", "阿女含泪答", -1},
+        {"氓", "佚名", "女也不爽，士贰其行。", -1},
     };
     for (const TSchoolReading& c : cases) {
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {

@@ -41,8 +41,12 @@ assert.equal(rows.filter((r) => r.AUTHOR === '毛泽东').length, 0);
 // The textbooks write the standard forms; no variant form of the list is left.
 for (const r of rows) assert.deepEqual(variantsIn(r.CONTENT), [], `${r.ID} ${r.TITLE}`);
 if (differencesFile) {
-  const unresolved = fs.readFileSync(differencesFile, 'utf8').split('\n').filter((l) => l.endsWith('\tUNRESOLVED'));
+  const report = fs.readFileSync(differencesFile, 'utf8').split('\n');
+  const unresolved = report.filter((l) => l.endsWith('\tUNRESOLVED'));
   assert.deepEqual(unresolved, [], 'differences of school texts nobody has judged');
+  // Every school poem is compared with a second witness (a corpus, an edition or a page).
+  const unchecked = report.filter((l) => l.endsWith('\tUNCHECKED'));
+  assert.deepEqual(unchecked, [], 'school texts without a second source');
 }
 const quiet = rows.find((r) => r.TITLE === '静夜思');
 assert.equal(quiet.CONTENT, '床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。');

@@ -89,7 +89,7 @@ TEST_F(EndToEnd, OneRoundAgainstTheComputerThenGivingUp) {
     const QStringList lines = HistoryLines();
     ASSERT_EQ(lines.size(), 6) << lines.join('|').toStdString();
     EXPECT_EQ(lines[0], Q("用户: 床前明月光"));
-    EXPECT_TRUE(lines[1].contains(Q("《夜思》"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(Q("《静夜思》"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].isEmpty());
     EXPECT_TRUE(lines[3].startsWith(Q("电脑: ")));
     EXPECT_TRUE(lines[3].contains(Q("月")));
@@ -101,7 +101,7 @@ TEST_F(EndToEnd, OneRoundAgainstTheComputerThenGivingUp) {
     EXPECT_FALSE(w.Screen().FPoemPanel->isVisible());
     QTest::mouseClick(w.Screen().FPoemToggleLabel, Qt::LeftButton);
     EXPECT_TRUE(w.Screen().FPoemPanel->isVisible());
-    EXPECT_EQ(w.Screen().FPoemTitleLabel->text(), Q("《夜思》"));
+    EXPECT_EQ(w.Screen().FPoemTitleLabel->text(), Q("《静夜思》"));
     EXPECT_TRUE(w.Screen().FPoemTextLabel->text().contains(Q("床前明月光")));
 
     QTest::mouseClick(w.Screen().FGiveUpLabel, Qt::LeftButton);

@@ -11,10 +11,10 @@ import { runAsCommand } from './command.mjs';
 import { loadCorpus, defaultPoetryDir } from './corpus.mjs';
 import { addFameColumn, computeFame, loadRanks } from './fame.mjs';
 import { readFortunes } from './fortunes.mjs';
-import { buildCurriculum, indexCorpus, readCurriculum, readHandKept, textbookText } from './curriculum.mjs';
+import { buildCurriculum, indexCorpus, readCurriculum, readHandKept, readSecondReadings, textbookText } from './curriculum.mjs';
 import { nonGbkChars, toGbkForm } from './gbk.mjs';
 import { readIniValue } from './ini.mjs';
-import { buildTang300, fixAuthor, fixTitle, readTang300Edition, readTang300Readings } from './tang300.mjs';
+import { buildTang300, fixAuthor, fixTitle, poetNames, readTang300Edition, readTang300Readings } from './tang300.mjs';
 
 const TANG300_COUNT = 313;
 const CRLF = '\r\n';
@@ -91,7 +91,7 @@ function main() {
   const entries = readCurriculum(path.join(src, 'data', 'curriculum.tsv'));
   // Only the listed poets' poems (and anonymous ones) can match; reading just those is fast.
   const authors = [...new Set([...entries.map((e) => e.author),
-    ...listed.map((p) => fixAuthor(fixTitle(p.title), p.author))])].sort();
+    ...listed.flatMap((p) => poetNames(fixAuthor(fixTitle(p.title), p.author)))])].sort();
   const wanted = new Set(authors);
   const corpus = loadCorpus({
     cacheDir: opts['cache-dir'],
@@ -135,6 +135,7 @@ function main() {
     entries,
     handKept,
     index: indexCorpus([...corpus, ...checks]),
+    secondReadings: readSecondReadings(path.join(src, 'data', 'second_readings.tsv')),
     report: (e, from, lines, sw) => report.push(`${e.id}\t${e.title}\t${e.author}\t${sw}\t${from}\t${lines.join('')}`),
     differences: (e, from, cmp) => {
       if (!cmp.with) unchecked.push(`${e.id}\t${e.title}\t${e.author}\t${from}\t(no second source)\t\tUNCHECKED`);

@@ -90,6 +90,31 @@ export function findHandKept(entry, handKept) {
   return hits[0] ?? null;
 }
 
+// data/second_readings.tsv: a second witness for school poems that the corpora hold once or not
+// at all: the text a textbook page or a public page gives, with where it was read.
+// [{title, author, source, lines, part}]; `part` marks a source that gives only part of the poem.
+export function readSecondReadings(file) {
+  const out = [];
+  let header = null;
+  fs.readFileSync(file, 'utf8').split(/\r?\n/).forEach((line, i) => {
+    if (line.trim() === '' || line.startsWith('#')) return;
+    const cells = line.split('\t').map((c) => c.trim());
+    if (!header) {
+      header = cells;
+      return;
+    }
+    const r = Object.fromEntries(header.map((h, k) => [h, cells[k] ?? '']));
+    const where = `${file}:${i + 1}`;
+    if (!r.title || !r.author || !r.source || !r.text) throw new Error(`${where}: title, author, source and text are required`);
+    if (r.part !== '' && r.part !== 'part') throw new Error(`${where}: part is empty or "part"`);
+    if (out.some((o) => o.title === r.title && o.author === r.author)) {
+      throw new Error(`${where}: ${r.title} has a second reading already`);
+    }
+    out.push({ title: r.title, author: r.author, source: r.source, lines: r.text.split('/'), part: r.part === 'part', where });
+  });
+  return out;
+}
+
 // Index of corpus poems by the first few characters of their text and by author.
 const PREFIX = 4;
 export function indexCorpus(poems) {
@@ -155,9 +180,13 @@ export function findInCorpus(entry, index) {
 
 // The differences of a poem's text against a second source, each either judged in the
 // hand-kept file (its `differences`: [{ours, theirs, reason}]) or left for a reader.
-export function compareWithSecond(entry, lines, from, hits, kept, index = null) {
-  const name = (p) => `${p.src}: ${p.author}《${p.title}》`;
+export function compareWithSecond(entry, lines, from, hits, kept, index = null, reading = null) {
+  const name = (p) => (p.src === 'second' ? `second: ${p.title}` : `${p.src}: ${p.author}《${p.title}》`);
   let second = hits.find((h) => name(h.p) !== from && (from === 'hand-kept' || h.p.src !== from.split(':')[0]));
+  // Then the reading of a textbook or public page kept in data/second_readings.tsv.
+  if (!second && reading) {
+    second = { p: { src: 'second', author: reading.author, title: reading.source }, lines: reading.lines, part: reading.part };
+  }
   // Failing that, the same poet's most alike poem: another edition whose first words differ
   // (别董大: 十里黄云), or the poem a second time in the same collection.
   if (!second && index) {
@@ -173,7 +202,9 @@ export function compareWithSecond(entry, lines, from, hits, kept, index = null) 
   // An extract (节选) differs from the whole poem by the part left out, and a poem of a set
   // (绝句二首) from the set the other source holds as one by its other poems: not a difference.
   const larger = kept?.extract || theirs.length * 2 >= ours.length * 3;
-  const outside = (h) => larger && h.ours === '' && (h.at === 0 || h.at === ours.length);
+  // A second reading that gives only part of the poem says nothing of the rest.
+  const outside = (h) => (larger && h.ours === '' && (h.at === 0 || h.at === ours.length)) ||
+    (second.part && h.theirs === '' && (h.at === 0 || h.at + [...h.ours].length === ours.length));
   const hunks = diffHunks(ours, theirs).filter((h) => !outside(h)).map((h) => {
     const j = judged.find((d) => d.ours === h.ours && d.theirs === h.theirs);
     return { ...h, where: hunkContext(ours, h), reason: j?.reason ?? null };
@@ -199,7 +230,8 @@ export function formOf(entry, from, kept) {
 }
 
 // Builds the rows of TB112: {id, senwords, title, author, dynasty, lines}.
-export function buildCurriculum({ entries, handKept, index, report = () => {}, differences = () => {} }) {
+export function buildCurriculum({ entries, handKept, index, secondReadings = [], report = () => {},
+  differences = () => {} }) {
   const rows = [];
   const missing = [];
   for (const e of entries) {
@@ -227,8 +259,14 @@ export function buildCurriculum({ entries, handKept, index, report = () => {}, d
       sw = e.senwords;
     }
     report(e, from, lines, sw);
-    differences(e, from, compareWithSecond(e, lines, from, hits, kept, index));
+    const reading = secondReadings.find((r) => r.title === e.title && r.author === e.author) ?? null;
+    differences(e, from, compareWithSecond(e, lines, from, hits, kept, index, reading));
     rows.push({ id: e.id, senwords: sw, title: e.title, author: e.author, dynasty: e.dynasty, lines });
+  }
+  // A reading for a poem the list no longer holds (renamed or dropped) would check nothing.
+  const stray = secondReadings.filter((r) => !entries.some((e) => e.title === r.title && e.author === r.author));
+  if (stray.length) {
+    throw new Error(`second readings of poems not in the list: ${stray.map((r) => `${r.where} ${r.title}`).join(', ')}`);
   }
   if (missing.length) {
     throw new Error(`no text for these listed poems (add them to data/hand_kept_poems.json):\n  ${missing.join('\n  ')}`);

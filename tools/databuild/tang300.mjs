@@ -14,12 +14,32 @@ const AUTHOR_FIXES = new Map([
 ]);
 // Poems the list gives to the wrong poet, by title.
 const AUTHOR_BY_TITLE = new Map([['已凉', '韩偓']]);
+// The list's names for poets the textbooks and histories call otherwise.
+const AUTHOR_NAMES = new Map([['邱为', '丘为'], ['僧皎然', '皎然']]);
 // The two editions name some poets differently; these are the same person.
 const SAME_POET = new Map([['丘为', '邱为'], ['李隆基', '唐玄宗'], ['皎然', '僧皎然'], ['佚名', '无名氏']]);
 
 export function fixAuthor(title, author) {
-  return AUTHOR_BY_TITLE.get(title) ?? AUTHOR_FIXES.get(author) ?? author;
+  const fixed = AUTHOR_BY_TITLE.get(title) ?? AUTHOR_FIXES.get(author) ?? author;
+  return AUTHOR_NAMES.get(fixed) ?? fixed;
 }
+
+// Titles as students learn the poems, keyed by the list's title and the poet: the list has
+// older or shortened names (夜思, 草, 渭城曲) and calls 王之涣's 凉州词 出塞.
+const SCHOOL_TITLES = new Map([
+  ['夜思|李白', '静夜思'], ['草|白居易', '赋得古原草送别'], ['渭城曲|王维', '送元二使安西'],
+  ['出塞|王之涣', '凉州词'], ['送孟浩然之广陵|李白', '黄鹤楼送孟浩然之广陵'],
+  ['临洞庭上张丞相|孟浩然', '望洞庭湖赠张丞相'], ['破山寺后禅院|常建', '题破山寺后禅院'],
+  ['行路难|李白', '行路难（其一）'],
+]);
+
+export function schoolTitle(title, author) {
+  return SCHOOL_TITLES.get(`${title}|${author}`) ?? title;
+}
+
+// Where the verse of a poem begins when its edition opens with a prose preface that the
+// comparison with 全唐诗 cannot find (both carry it): the first words of the verse.
+const VERSE_STARTS = new Map([['石鱼湖上醉歌|元结', '石鱼湖似洞庭']]);
 
 // Titles carry Chinese marks only; a preface left out of the text leaves the title too.
 export function fixTitle(title) {
@@ -77,6 +97,12 @@ const comparableOf = new WeakMap();
 function comparableOnce(p) {
   if (!comparableOf.has(p)) comparableOf.set(p, comparable(p.lines));
   return comparableOf.get(p);
+}
+
+// A poet's names in the corpora: the name given and the other name the editions use.
+export function poetNames(author) {
+  const other = SAME_POET.get(author) ?? [...SAME_POET].find(([, b]) => b === author)?.[0];
+  return other ? [author, other] : [author];
 }
 
 function samePoet(a, b) {
@@ -142,8 +168,8 @@ export function buildTang300({ listed, edition, tang = [], readings = [], report
   }
   const taken = new Set();
   return listed.map((p, i) => {
-    const title = fixTitle(p.title);
-    const author = fixAuthor(title, p.author);
+    const author = fixAuthor(fixTitle(p.title), p.author);
+    const title = schoolTitle(fixTitle(p.title), author);
     const body = p.lines.map((l) => l.trim()).filter((l) => l !== '');
     const free = edition.filter((e) => !taken.has(e));
     // The edition gives a few poems to another poet (渡汉江); a near-identical text still counts.
@@ -183,6 +209,15 @@ export function buildTang300({ listed, edition, tang = [], readings = [], report
       for (const h of mended.taken) report(`${i + 1}\t${title}\t${author}\t${from}\tmended\t[${h.ours}|${h.theirs}]`);
     }
     lines = applyReadings(title, author, lines, readings);
+    const verseStart = VERSE_STARTS.get(`${title}|${author}`);
+    if (verseStart) {
+      const at = lines.findIndex((l) => comparable([l]).join('').startsWith(verseStart));
+      if (at < 0) throw new Error(`唐诗三百首《${title}》: no line begins with ${verseStart}`);
+      if (at > 0) {
+        report(`${i + 1}\t${title}\t${author}\t${from}\tpreface left out\t${lines.slice(0, at).join('').slice(0, 20)}…`);
+        lines = lines.slice(at);
+      }
+    }
     const ours = comparable(lines);
     const others = [['fortunes-zh', body]];
     if (inTang && !from.startsWith('全唐诗')) others.push([`全唐诗《${inTang.title}》`, inTang.lines]);
