@@ -3,14 +3,24 @@
 // PostgreSQL table of scripts/remote-db are both filled from these rows.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { anonymousAuthor, fullNames, shijingSource, songciAuthorNames, textbookAuthor } from './authors.mjs';
 import { defaultPoetryDir, loadCorpus } from './corpus.mjs';
+import { rowFame } from './corpus_fame.mjs';
 import { clauses, computeFame, fameKey, loadRanks, matchPoems } from './fame.mjs';
 import { nonGbkChars, toGbkForm } from './gbk.mjs';
-import { standardForms, tidyCorpusLine } from './text_rules.mjs';
+import { orderForCredit, originCompare, sharedSentences } from './origin_order.mjs';
+import { loadBirthYears } from './poet_dates.mjs';
+import { cleanPoemLines, hasVerse, maskLostClauses } from './text_clean.mjs';
+import { hanKey, standardForms } from './text_rules.mjs';
+import { corpusVariantTable, inGb2312, toStandardForms } from './variant_table.mjs';
+import { loadWerneror } from './werneror.mjs';
 
 // The collections of TB100, in the order their rows are written. 千家诗 repeats poems of the others.
+// werneror: the poems before 唐 and of 金/辽 (data/poetry-werneror).
 export const TB100_SOURCES = ['tang', 'song', 'songci', 'huajian', 'nantang', 'yuanqu', 'chuci', 'shijing', 'caocao',
-  'nalan'];
+  'nalan', 'werneror'];
 
 const CRLF = '\r\n';
 
@@ -43,20 +53,32 @@ function swapper(map) {
   };
 }
 
-// Poems ({src, title, author, dynasty, lines}) to rows {src, title, author, dynasty, content}.
-// A poem that would lose a character in code page 936 is left out and counted in `dropped`.
-export function tb100Rows(poems, { fallbacks = null } = {}) {
+// Poems ({src, title, author, dynasty, lines}) to rows {src, title, author, dynasty, content}:
+// cleaned (text_clean.mjs), variant forms in their standard form, the poet as textbooks name him.
+// A poem that would lose a character in code page 936 is left out and counted in `dropped`; one
+// with no verse left is left out and counted in `removed`. `changes` counts the variant forms
+// rewritten (variant → number).
+export function tb100Rows(poems, { fallbacks = null, variants = corpusVariantTable(), fullName = new Map() } = {}) {
   const prepared = [];
   const missing = new Set();
+  const removed = {};
+  const changes = new Map();
+  // Titles keep GB 2312 characters as they are (沈 is a family name there).
+  const titleVariants = new Map([...variants].filter(([v]) => !inGb2312(v)));
   for (const p of poems) {
-    const lines = p.lines.map(tidyCorpusLine).filter((l) => l !== '');
-    if (lines.length === 0) continue;
+    const lines = cleanPoemLines(p.lines)
+      .map((l) => maskLostClauses(toStandardForms(standardForms(l), variants, changes)));
+    const content = lines.join(CRLF);
+    if (!hasVerse(content)) {
+      removed[p.src] = (removed[p.src] ?? 0) + 1;
+      continue;
+    }
     const r = {
       src: p.src,
-      title: toGbkForm(p.title),
-      author: toGbkForm(p.author),
+      title: toGbkForm(toStandardForms(p.title.replace(/\s+/gu, ' ').trim(), titleVariants)),
+      author: toGbkForm(textbookAuthor(p.author.trim(), fullName)),
       dynasty: toGbkForm(p.dynasty),
-      content: toGbkForm(lines.join(CRLF)),
+      content: toGbkForm(content),
     };
     for (const c of nonGbkChars(r.title + r.author + r.dynasty + r.content)) missing.add(c);
     prepared.push(r);
@@ -73,7 +95,24 @@ export function tb100Rows(poems, { fallbacks = null } = {}) {
     }
     rows.push(t);
   }
-  return { rows, dropped, fallbacks: map };
+  return { rows, dropped, removed, changes, fallbacks: map };
+}
+
+// The 诗经 poems of the package name their section (诗经·周南), in the order of shijing.json.
+function nameShijingPoems(poems, poetryDir) {
+  const file = path.join(poetryDir, 'shijing', 'shijing.json');
+  if (!fs.existsSync(file)) return;
+  const byTitle = new Map();
+  for (const e of JSON.parse(fs.readFileSync(file, 'utf8'))) {
+    const list = byTitle.get(e.title) ?? [];
+    list.push(shijingSource(e.chapter ?? '', e.section ?? ''));
+    byTitle.set(e.title, list);
+  }
+  for (const p of poems) {
+    if (p.src !== 'shijing' || p.author) continue;
+    const list = byTitle.get(p.title);
+    p.author = list?.length ? list.shift() : '诗经';
+  }
 }
 
 // The TB100 rows of the whole corpus (the conversion is cached in cacheDir).
@@ -81,9 +120,94 @@ export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB
   // Read everything: the same cached conversion serves db21.mdb, so it is made only once.
   const all = loadCorpus({ cacheDir, poetryDir, log });
   const order = new Map(sources.map((s, i) => [s, i]));
-  const chosen = all.filter((p) => order.has(p.src));
+  const chosen = all.filter((p) => order.has(p.src)).map((p) => ({ ...p }));
+  if (order.has('werneror')) chosen.push(...loadWerneror({ cacheDir, log }));
   chosen.sort((a, b) => order.get(a.src) - order.get(b.src));
-  return tb100Rows(chosen);
+  nameShijingPoems(chosen, poetryDir);
+  const used = new Set(chosen.filter((p) => p.src === 'songci').map((p) => p.author));
+  const fullName = fullNames(songciAuthorNames(poetryDir), used);
+  const cut = chosen.filter((p) => fullName.has(p.author)).length;
+  const out = tb100Rows(chosen, { fullName });
+  out.fullNames = { map: fullName, rows: cut };
+  return out;
+}
+
+const CORPUS_READINGS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../data/corpus_readings.tsv');
+
+// Typos of the corpus mended by data/corpus_readings.tsv. Returns the number of rows mended.
+export function mendReadings(rows, file = CORPUS_READINGS) {
+  const fixes = [];
+  for (const line of fs.readFileSync(file, 'utf8').split(/\r?\n/)) {
+    if (!line.trim() || line.startsWith('#') || line.startsWith('author\t')) continue;
+    const [author, title, corpus, reading] = line.split('\t');
+    if (!author || !title || !corpus || !reading) throw new Error(`${file}: bad line "${line}"`);
+    fixes.push({ author, title, corpus, reading });
+  }
+  let mended = 0;
+  for (const r of rows) {
+    for (const f of fixes) {
+      if (r.author === f.author && r.title.startsWith(f.title) && r.content.includes(f.corpus)) {
+        r.content = r.content.split(f.corpus).join(f.reading);
+        mended++;
+      }
+    }
+  }
+  return mended;
+}
+
+// One row per poem: rows of the same author and the same verse (its characters, marks aside)
+// after the first are dropped. Returns the number dropped.
+export function dropDuplicates(rows) {
+  const seen = new Set();
+  let n = 0;
+  let w = 0;
+  for (const r of rows) {
+    const k = `${r.author}\t${hanKey(r.content)}`;
+    if (seen.has(k)) {
+      n++;
+      continue;
+    }
+    seen.add(k);
+    rows[w++] = r;
+  }
+  rows.length = w;
+  return n;
+}
+
+// A row of `src` that mostly repeats a row of another collection is dropped (the poems before 唐
+// repeat 诗经, 楚辞 and 曹操; those of 隋末唐初 repeat 全唐诗): four fifths of its clauses in the
+// other row, by the same poet or from an anonymous collection. Returns the number dropped.
+export function dropRepeats(rows, src) {
+  const mine = new Map();
+  const keys = [];
+  rows.forEach((r, i) => {
+    if (r.src !== src) return;
+    const cs = [...new Set(clauses(r.content))];
+    keys[i] = cs;
+    for (const c of cs) {
+      let list = mine.get(c);
+      if (!list) mine.set(c, (list = []));
+      list.push(i);
+    }
+  });
+  const drop = new Set();
+  rows.forEach((r, j) => {
+    if (r.src === src) return;
+    const hits = new Map();
+    for (const c of new Set(clauses(r.content))) for (const i of mine.get(c) ?? []) hits.set(i, (hits.get(i) ?? 0) + 1);
+    for (const [i, n] of hits) {
+      const need = Math.max(2, Math.ceil(keys[i].length * 0.8));
+      const samePoet = rows[i].author === r.author || anonymousAuthor(rows[i].author) || anonymousAuthor(r.author) ||
+        ['shijing', 'chuci', 'caocao'].includes(r.src);
+      if (n >= need && samePoet) drop.add(i);
+    }
+  });
+  let w = 0;
+  rows.forEach((r, i) => {
+    if (!drop.has(i)) rows[w++] = r;
+  });
+  rows.length = w;
+  return drop.size;
 }
 
 // The famous poems of db21.mdb's description (its tables' rows with TITLE, AUTHOR, CONTENT, FAME),
@@ -92,10 +216,10 @@ export function readFamous(file) {
   const out = [];
   for (const t of JSON.parse(fs.readFileSync(file, 'utf8')).tables) {
     const col = (name) => t.columns.findIndex((c) => c.name === name);
-    const [ti, a, c, f] = [col('TITLE'), col('AUTHOR'), col('CONTENT'), col('FAME')];
+    const [ti, a, d, c, f] = [col('TITLE'), col('AUTHOR'), col('DYNASTY'), col('CONTENT'), col('FAME')];
     for (const r of t.rows) {
-      out.push({ table: t.name, title: r[ti] ?? '', author: r[a] ?? '', content: r[c] ?? '',
-        fame: f >= 0 ? r[f] ?? 0 : 0 });
+      out.push({ table: t.name, title: r[ti] ?? '', author: r[a] ?? '', dynasty: d >= 0 ? r[d] ?? '' : '',
+        content: r[c] ?? '', fame: f >= 0 ? r[f] ?? 0 : 0 });
     }
   }
   return out;
@@ -105,8 +229,9 @@ export function readFamous(file) {
 // both takes the curriculum's.
 const TEXT_PRECEDENCE = ['TB112', 'TBZ300'];
 
-// The collections leave an unknown poet blank (诗经); the curriculum names him 佚名.
-const anonymous = (author) => (author === '佚名' || author === '无名氏' ? '' : author);
+// The collections name an unknown poet by the source (诗经·周南, 汉乐府) or 佚名; the curriculum
+// may name him otherwise: such poems are matched by their text alone.
+const anonymous = (author) => (anonymousAuthor(author) ? '' : author);
 
 const lineKeys = (line) => new Set(clauses(standardForms(line)));
 
@@ -144,8 +269,9 @@ export function textInPlace(rowContent, famousContent) {
 
 // A poem students learn reads in TB100 as in db21.mdb: each row that holds a famous poem (same
 // author, clauses in common, as FAME matches them) takes its text, the curriculum's first.
-// The rows stay where they are, one per poem. Returns the number of rows whose text changed.
-export function takeFamousTexts(rows, famous) {
+// The rows stay where they are, one per poem. Returns the number of rows whose text changed;
+// `placed` (a Map) receives row index → the famous poem it now reads as.
+export function takeFamousTexts(rows, famous, placed = new Map()) {
   const candidates = new Map();
   const keyed = rows.map((r) => ({ author: anonymous(r.author), content: standardForms(r.content) }));
   const famousKeyed = famous.map((f) => ({ author: anonymous(f.author), content: standardForms(f.content) }));
@@ -163,6 +289,7 @@ export function takeFamousTexts(rows, famous) {
     for (const fi of list) {
       const text = textInPlace(rows[ri].content, famous[fi].content);
       if (text === null) continue;
+      placed.set(ri, fi);
       if (text !== rows[ri].content) {
         rows[ri].content = text;
         changed++;
@@ -183,10 +310,68 @@ export function applyFame(rows, { fame, floor }, famous = []) {
   return rows;
 }
 
+// The famous poems no row holds, as rows of their own (one per poem: a poem of both tables once,
+// in the curriculum's text).
+export function famousRowsMissing(famous, placedFamous) {
+  const out = [];
+  const seen = new Set();
+  const order = famous.map((_, i) => i).sort((a, b) =>
+    TEXT_PRECEDENCE.indexOf(famous[a].table) - TEXT_PRECEDENCE.indexOf(famous[b].table) || a - b);
+  const keyOf = (f) => `${anonymous(f.author)}\t${clauses(standardForms(f.content)).slice(0, 2).join('')}`;
+  for (const fi of placedFamous) seen.add(keyOf(famous[fi]));
+  for (const fi of order) {
+    const f = famous[fi];
+    const k = keyOf(f);
+    if (seen.has(k)) continue;
+    seen.add(k);
+    out.push({ src: 'school', title: f.title, author: f.author, dynasty: f.dynasty ?? '', content: f.content, famous: fi });
+  }
+  return out;
+}
+
+// Poems of `anthology` ({author, content}) mark the rows that hold them.
+function markAnthology(rows, anthology, name) {
+  let n = 0;
+  const keyed = rows.map((r) => ({ author: anonymous(r.author), content: r.content }));
+  matchPoems(keyed, anthology.map((a) => ({ author: anonymous(a.author), content: a.content })), (ri) => {
+    if (!rows[ri].anthology) n++;
+    rows[ri].anthology = name;
+  });
+  return n;
+}
+
+function songci300(poetryDir) {
+  const file = path.join(poetryDir, 'songci', '宋词三百首.json');
+  if (!fs.existsSync(file)) return [];
+  return JSON.parse(fs.readFileSync(file, 'utf8')).map((p) => ({ author: p.author ?? '', content: (p.paragraphs ?? []).join('\n') }));
+}
+
+// How many other poets hold a sentence first written in the row: row.quoted, the most over its
+// sentences. The origin of a shared sentence is the one origin_order.mjs would credit.
+export function countQuotes(rows, births) {
+  for (const [s, list] of sharedSentences(rows)) {
+    let origin = list[0];
+    for (const i of list) if (originCompare(rows[i], rows[origin], s, births) < 0) origin = i;
+    const others = new Set(list.map((i) => rows[i].author));
+    others.delete(rows[origin].author);
+    if (others.size > (rows[origin].quoted ?? 0)) rows[origin].quoted = others.size;
+  }
+}
+
 // Everything the TB100 table holds, with FAME, as the embedded file and remote-db load it.
-// Returns {rows, counts, dropped}: the rows and, per collection, those kept and left out.
+// Returns {rows, counts, dropped, report}: the rows, per collection those kept and left out, and
+// the lines of the build report (cleaning, variant forms, FAME, credits).
 export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFile = null, log = () => {} }) {
-  const { rows, dropped, fallbacks } = loadTb100({ cacheDir, poetryDir, log });
+  const loaded = loadTb100({ cacheDir, poetryDir, log });
+  const { rows, dropped, removed, changes, fallbacks } = loaded;
+  const report = [];
+  report.push(`rows without verse left out (empty, marks only, lost words, no whole five- or seven-character clause): ${
+    Object.values(removed).reduce((a, b) => a + b, 0)} (${Object.entries(removed).map(([k, n]) => `${k} ${n}`).join(', ')})`);
+  report.push(`one-character authors given their full name: ${loaded.fullNames.rows} rows (${
+    [...loaded.fullNames.map].map(([a, b]) => `${a}→${b}`).join(', ')})`);
+  report.push(`corpus typos mended (data/corpus_readings.tsv): ${mendReadings(rows)}`);
+  report.push(`duplicate rows (same author, same verse) dropped: ${dropDuplicates(rows)}`);
+  report.push(`poems before 唐 and of 金/辽 that repeat another collection dropped: ${dropRepeats(rows, 'werneror')}`);
   const famous = famousFile ? readFamous(famousFile) : [];
   // Titles and authors of the counts take the same code page 936 forms as the poems.
   const ranks = loadRanks({ cacheDir, poetryDir, log });
@@ -198,14 +383,50 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     r.author = swap(r.author);
     r.title = swap(r.title);
   }
-  const changed = takeFamousTexts(rows, famous);
+  const placed = new Map();
+  const changed = takeFamousTexts(rows, famous, placed);
   if (famous.length) log(`TB100: ${changed} rows take the text of db21.mdb's poems`);
-  applyFame(rows, computeFame(ranks), famous);
-  // Best known first (a stable sort keeps the collections' order among equals): the game
-  // names the first poem in table order that holds a line, and for a line two poems share
-  // that should be the famous one (明月几时有 is 苏轼's before any 宋诗 that quotes it).
+  const added = famousRowsMissing(famous, new Set(placed.values()));
+  for (const [ri, fi] of placed) rows[ri].famous = fi;
+  rows.push(...added);
+  report.push(`rows taking the text of db21.mdb's poems: ${changed}; school poems no row held, added: ${added.length} (${
+    added.map((r) => `${r.title}（${r.author}）`).join('、')})`);
+  for (const r of rows) {
+    if (r.famous === undefined) continue;
+    r.member = true;
+    r.memberFame = famous[r.famous].fame ?? 0;
+  }
+  const qianjia = loadCorpus({ cacheDir, poetryDir, log }).filter((p) => p.src === 'qianjia')
+    .map((p) => ({ author: textbookAuthor(p.author), content: p.lines.join('\n') }));
+  report.push(`rows of 宋词三百首: ${markAnthology(rows, songci300(poetryDir), '宋词三百首')}; of 千家诗: ${
+    markAnthology(rows, qianjia, '千家诗')}`);
+  let gushi = 0;
+  for (const r of rows) {
+    if (/^古诗十九首/u.test(r.title) && !r.anthology) {
+      r.anthology = '古诗十九首';
+      gushi++;
+    }
+  }
+  report.push(`rows of 古诗十九首: ${gushi}`);
+  const births = loadBirthYears(poetryDir);
+  countQuotes(rows, births);
+  const hits = computeFame(ranks);
+  rowFame(rows, hits);
+  report.push(`FAME floor (top tenth of the hit counts): ${hits.floor}`);
+  // Best known first (a stable sort keeps the collections' order among equals), then each
+  // shared sentence's origin before the rows that repeat it.
   rows.sort((a, b) => b.fame - a.fame);
+  const credits = orderForCredit(rows, births);
+  report.push(`shared sentences credited to another poet than the FAME order credited them to: ${credits.changed}`);
+  for (const e of credits.examples.slice(0, 20)) {
+    report.push(`  ${e.sentence}: 《${e.was.title}》${e.was.author} → 《${e.now.title}》${e.now.author}`);
+  }
+  report.push('variant forms rewritten (variant → standard: count):');
+  const table = corpusVariantTable();
+  for (const [v, n] of [...changes].sort((a, b) => b[1] - a[1])) {
+    report.push(`  ${v} → ${table.get(v)?.standard ?? '?'}\t${n}\t${table.get(v)?.from ?? ''}`);
+  }
   const counts = {};
   for (const r of rows) counts[r.src] = (counts[r.src] ?? 0) + 1;
-  return { rows, counts, dropped };
+  return { rows, counts, dropped, report };
 }
