@@ -37,6 +37,7 @@ export function fullNames(names, used) {
   const singles = new Set(names.filter((n) => [...n].length === 1));
   for (const s of singles) {
     const candidates = [...new Set(names.filter((n) => n.startsWith(s) && [...n].length > 1 && /^\p{Script=Han}+$/u.test(n) &&
+      !/[妾氏女妻姬妓奴]$/u.test(n) &&
       !used.has(n)))];
     if (candidates.length === 1) out.set(s, candidates[0]);
   }

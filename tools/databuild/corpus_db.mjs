@@ -13,7 +13,7 @@ import { nonGbkChars, toGbkForm } from './gbk.mjs';
 import { orderForCredit, originCompare, sharedSentences } from './origin_order.mjs';
 import { loadBirthYears } from './poet_dates.mjs';
 import { cleanPoemLines, hasVerse, maskLostClauses } from './text_clean.mjs';
-import { hanKey, standardForms } from './text_rules.mjs';
+import { baseTitle, hanKey, standardForms } from './text_rules.mjs';
 import { corpusVariantTable, inGb2312, toStandardForms } from './variant_table.mjs';
 import { loadWerneror } from './werneror.mjs';
 
@@ -53,6 +53,13 @@ function swapper(map) {
   };
 }
 
+// A title without runs of spaces and without quotation marks left unpaired by the edition.
+export function tidyTitle(title) {
+  const t = title.replace(/\s+/gu, ' ').trim();
+  const count = (re) => (t.match(re) ?? []).length;
+  return count(/“/gu) === count(/”/gu) && count(/"/gu) % 2 === 0 ? t : t.replace(/[“”"]/gu, '');
+}
+
 // Poems ({src, title, author, dynasty, lines}) to rows {src, title, author, dynasty, content}:
 // cleaned (text_clean.mjs), variant forms in their standard form, the poet as textbooks name him.
 // A poem that would lose a character in code page 936 is left out and counted in `dropped`; one
@@ -75,7 +82,7 @@ export function tb100Rows(poems, { fallbacks = null, variants = corpusVariantTab
     }
     const r = {
       src: p.src,
-      title: toGbkForm(toStandardForms(p.title.replace(/\s+/gu, ' ').trim(), titleVariants)),
+      title: toGbkForm(toStandardForms(tidyTitle(p.title), titleVariants)),
       author: toGbkForm(textbookAuthor(p.author.trim(), fullName)),
       dynasty: toGbkForm(p.dynasty),
       content: toGbkForm(content),
@@ -129,25 +136,41 @@ export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB
   const cut = chosen.filter((p) => fullName.has(p.author)).length;
   const out = tb100Rows(chosen, { fullName });
   out.fullNames = { map: fullName, rows: cut };
+  // 千家诗 repeats poems of the other collections: it only says which of them are anthology poems.
+  out.qianjia = all.filter((p) => p.src === 'qianjia');
   return out;
 }
 
-const CORPUS_READINGS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../data/corpus_readings.tsv');
+const dataFile = (name) => path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../data', name);
 
-// Typos of the corpus mended by data/corpus_readings.tsv. Returns the number of rows mended.
-export function mendReadings(rows, file = CORPUS_READINGS) {
-  const fixes = [];
+// The entries of a hand-kept table: four fields a line after the header and comments.
+function readTable(file) {
+  const out = [];
   for (const line of fs.readFileSync(file, 'utf8').split(/\r?\n/)) {
     if (!line.trim() || line.startsWith('#') || line.startsWith('author\t')) continue;
-    const [author, title, corpus, reading] = line.split('\t');
-    if (!author || !title || !corpus || !reading) throw new Error(`${file}: bad line "${line}"`);
-    fixes.push({ author, title, corpus, reading });
+    const f = line.split('\t');
+    if (f.length < 4 || f.slice(0, 4).some((x) => !x)) throw new Error(`${file}: bad line "${line}"`);
+    out.push(f);
   }
+  return out;
+}
+
+// Typos of the corpus mended by data/corpus_readings.tsv, and poems the corpus credits to the
+// wrong poet given to the right one by data/corpus_authors.tsv. Returns the number of rows mended.
+export function mendReadings(rows, readings = dataFile('corpus_readings.tsv'), authors = dataFile('corpus_authors.tsv')) {
+  const fixes = readTable(readings);
+  const credits = readTable(authors);
   let mended = 0;
   for (const r of rows) {
-    for (const f of fixes) {
-      if (r.author === f.author && r.title.startsWith(f.title) && r.content.includes(f.corpus)) {
-        r.content = r.content.split(f.corpus).join(f.reading);
+    for (const [author, title, corpus, reading] of fixes) {
+      if (r.author === author && r.title.startsWith(title) && r.content.includes(corpus)) {
+        r.content = r.content.split(corpus).join(reading);
+        mended++;
+      }
+    }
+    for (const [author, title, line, credited] of credits) {
+      if (textbookAuthor(author) === r.author && r.title.startsWith(title) && r.content.includes(line)) {
+        r.author = credited;
         mended++;
       }
     }
@@ -155,22 +178,22 @@ export function mendReadings(rows, file = CORPUS_READINGS) {
   return mended;
 }
 
-// One row per poem: rows of the same author and the same verse (its characters, marks aside)
-// after the first are dropped. Returns the number dropped.
-export function dropDuplicates(rows) {
-  const seen = new Set();
-  let n = 0;
-  let w = 0;
+// One row per poem: of the rows of the same author and the same verse (its characters, marks
+// aside) the first is kept, or the one `better` prefers. Returns the number dropped.
+export function dropDuplicates(rows, better = () => false) {
+  const seen = new Map();
+  const keep = [];
   for (const r of rows) {
     const k = `${r.author}\t${hanKey(r.content)}`;
-    if (seen.has(k)) {
-      n++;
-      continue;
-    }
-    seen.add(k);
-    rows[w++] = r;
+    const at = seen.get(k);
+    if (at === undefined) {
+      seen.set(k, keep.length);
+      keep.push(r);
+    } else if (better(r, keep[at])) keep[at] = r;
   }
-  rows.length = w;
+  const n = rows.length - keep.length;
+  keep.forEach((r, i) => (rows[i] = r));
+  rows.length = keep.length;
   return n;
 }
 
@@ -329,14 +352,31 @@ export function famousRowsMissing(famous, placedFamous) {
   return out;
 }
 
-// Poems of `anthology` ({author, content}) mark the rows that hold them.
-function markAnthology(rows, anthology, name) {
-  let n = 0;
-  const keyed = rows.map((r) => ({ author: anonymous(r.author), content: r.content }));
-  matchPoems(keyed, anthology.map((a) => ({ author: anonymous(a.author), content: a.content })), (ri) => {
-    if (!rows[ri].anthology) n++;
-    rows[ri].anthology = name;
+// Poems of `anthology` ({author, content}) mark the rows that hold them: same poet, half of the
+// anthology poem's clauses (two at least). The index is of the few anthology poems, not of the
+// whole table. Returns the number of rows marked.
+export function markAnthology(rows, anthology, name) {
+  const index = new Map();
+  const need = anthology.map((a, ai) => {
+    const cs = [...new Set(clauses(standardForms(a.content)))];
+    for (const c of cs) {
+      const k = `${anonymous(textbookAuthor(a.author))}\t${c}`;
+      index.set(k, [...(index.get(k) ?? []), ai]);
+    }
+    return Math.max(Math.min(2, cs.length), Math.ceil(cs.length / 2));
   });
+  let n = 0;
+  for (const r of rows) {
+    const author = anonymous(r.author);
+    const hits = new Map();
+    for (const c of new Set(clauses(r.content))) {
+      for (const ai of index.get(`${author}\t${c}`) ?? []) hits.set(ai, (hits.get(ai) ?? 0) + 1);
+    }
+    if ([...hits].some(([ai, h]) => h >= need[ai] && need[ai] > 0)) {
+      if (!r.anthology) n++;
+      r.anthology = name;
+    }
+  }
   return n;
 }
 
@@ -362,7 +402,10 @@ export function countQuotes(rows, births) {
 // Returns {rows, counts, dropped, report}: the rows, per collection those kept and left out, and
 // the lines of the build report (cleaning, variant forms, FAME, credits).
 export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFile = null, log = () => {} }) {
+  const t0 = Date.now();
+  const lap = (what) => log(`TB100: ${what} after ${((Date.now() - t0) / 1000).toFixed(1)} s`);
   const loaded = loadTb100({ cacheDir, poetryDir, log });
+  lap('rows read and cleaned');
   const { rows, dropped, removed, changes, fallbacks } = loaded;
   const report = [];
   report.push(`rows without verse left out (empty, marks only, lost words, no whole five- or seven-character clause): ${
@@ -372,6 +415,7 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   report.push(`corpus typos mended (data/corpus_readings.tsv): ${mendReadings(rows)}`);
   report.push(`duplicate rows (same author, same verse) dropped: ${dropDuplicates(rows)}`);
   report.push(`poems before 唐 and of 金/辽 that repeat another collection dropped: ${dropRepeats(rows, 'werneror')}`);
+  lap('duplicates dropped');
   const famous = famousFile ? readFamous(famousFile) : [];
   // Titles and authors of the counts take the same code page 936 forms as the poems.
   const ranks = loadRanks({ cacheDir, poetryDir, log });
@@ -389,6 +433,12 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   const added = famousRowsMissing(famous, new Set(placed.values()));
   for (const [ri, fi] of placed) rows[ri].famous = fi;
   rows.push(...added);
+  // Two rows that now read as one school poem (a 乐府 copy under another title) are one: the
+  // one whose title is the school poem's stays.
+  const namesIt = (r) => r.famous !== undefined && r.title.includes(baseTitle(famous[r.famous].title));
+  report.push(`rows repeating a school poem after taking its text dropped: ${
+    dropDuplicates(rows, (r, kept) => namesIt(r) && !namesIt(kept) ||
+      namesIt(r) === namesIt(kept) && /歌辞/u.test(kept.title) && !/歌辞/u.test(r.title))}`);
   report.push(`rows taking the text of db21.mdb's poems: ${changed}; school poems no row held, added: ${added.length} (${
     added.map((r) => `${r.title}（${r.author}）`).join('、')})`);
   for (const r of rows) {
@@ -396,8 +446,7 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     r.member = true;
     r.memberFame = famous[r.famous].fame ?? 0;
   }
-  const qianjia = loadCorpus({ cacheDir, poetryDir, log }).filter((p) => p.src === 'qianjia')
-    .map((p) => ({ author: textbookAuthor(p.author), content: p.lines.join('\n') }));
+  const qianjia = loaded.qianjia.map((p) => ({ author: p.author, content: p.lines.join('\n') }));
   report.push(`rows of 宋词三百首: ${markAnthology(rows, songci300(poetryDir), '宋词三百首')}; of 千家诗: ${
     markAnthology(rows, qianjia, '千家诗')}`);
   let gushi = 0;
@@ -408,6 +457,7 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     }
   }
   report.push(`rows of 古诗十九首: ${gushi}`);
+  lap('school poems and anthologies found');
   const births = loadBirthYears(poetryDir);
   countQuotes(rows, births);
   const hits = computeFame(ranks);
@@ -416,7 +466,9 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   // Best known first (a stable sort keeps the collections' order among equals), then each
   // shared sentence's origin before the rows that repeat it.
   rows.sort((a, b) => b.fame - a.fame);
+  lap('FAME given');
   const credits = orderForCredit(rows, births);
+  lap('ordered for credit');
   report.push(`shared sentences credited to another poet than the FAME order credited them to: ${credits.changed}`);
   for (const e of credits.examples.slice(0, 20)) {
     report.push(`  ${e.sentence}: 《${e.was.title}》${e.was.author} → 《${e.now.title}》${e.now.author}`);

@@ -38,9 +38,10 @@ export function loadBirthYears(poetryDir) {
     encoding: 'utf8' }).split('\n');
   entries.forEach(([, y], i) => {
     const n = names[i];
-    // A name two poets share tells nothing.
-    if (out.has(n) && out.get(n) !== y) out.set(n, null);
-    else out.set(n, y);
+    // Lists that differ by a year or two speak of one poet; a name two poets share tells nothing.
+    const had = out.get(n);
+    if (had === undefined) out.set(n, y);
+    else if (had !== null) out.set(n, Math.abs(had - y) <= 10 ? Math.min(had, y) : null);
   });
   for (const [n, y] of out) if (y === null) out.delete(n);
   return out;
