@@ -15,7 +15,7 @@ import { loadBirthYears } from './poet_dates.mjs';
 import { cleanPoemLines, hasVerse, maskLostClauses } from './text_clean.mjs';
 import { baseTitle, hanKey, standardForms } from './text_rules.mjs';
 import { corpusVariantTable, inGb2312, toStandardForms } from './variant_table.mjs';
-import { loadWerneror } from './werneror.mjs';
+import { loadWerneror, wernerorDir as defaultWernerorDir } from './werneror.mjs';
 
 // The collections of TB100, in the order their rows are written. 千家诗 repeats poems of the others.
 // werneror: the poems before 唐 and of 金/辽 (data/poetry-werneror).
@@ -122,13 +122,16 @@ function nameShijingPoems(poems, poetryDir) {
   }
 }
 
-// The TB100 rows of the whole corpus (the conversion is cached in cacheDir).
-export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB100_SOURCES, log = () => {} }) {
+// The TB100 rows of the whole corpus (the conversion is cached in cacheDir). The poems of
+// data/poetry-werneror belong to the project's corpus: a corpus of one's own (another poetryDir,
+// as tests use) is read without them unless wernerorDir names them.
+export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB100_SOURCES, log = () => {},
+  wernerorDir = poetryDir === defaultPoetryDir ? defaultWernerorDir : null }) {
   // Read everything: the same cached conversion serves db21.mdb, so it is made only once.
   const all = loadCorpus({ cacheDir, poetryDir, log });
   const order = new Map(sources.map((s, i) => [s, i]));
   const chosen = all.filter((p) => order.has(p.src)).map((p) => ({ ...p }));
-  if (order.has('werneror')) chosen.push(...loadWerneror({ cacheDir, log }));
+  if (order.has('werneror') && wernerorDir) chosen.push(...loadWerneror({ cacheDir, dir: wernerorDir, log }));
   chosen.sort((a, b) => order.get(a.src) - order.get(b.src));
   nameShijingPoems(chosen, poetryDir);
   const used = new Set(chosen.filter((p) => p.src === 'songci').map((p) => p.author));
@@ -400,8 +403,11 @@ export function countQuotes(rows, births) {
 
 // Everything the TB100 table holds, with FAME, as the embedded file and remote-db load it.
 // Returns {rows, counts, dropped, report}: the rows, per collection those kept and left out, and
-// the lines of the build report (cleaning, variant forms, FAME, credits).
-export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFile = null, log = () => {} }) {
+// the lines of the build report (cleaning, variant forms, FAME, credits). The school poems the
+// corpora lack are added to the project's own corpus; a corpus of one's own (another poetryDir,
+// as tests use) is taken as it is unless addSchoolPoems says otherwise.
+export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFile = null, log = () => {},
+  addSchoolPoems = poetryDir === defaultPoetryDir }) {
   const t0 = Date.now();
   const lap = (what) => log(`TB100: ${what} after ${((Date.now() - t0) / 1000).toFixed(1)} s`);
   const loaded = loadTb100({ cacheDir, poetryDir, log });
@@ -430,7 +436,7 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   const placed = new Map();
   const changed = takeFamousTexts(rows, famous, placed);
   if (famous.length) log(`TB100: ${changed} rows take the text of db21.mdb's poems`);
-  const added = famousRowsMissing(famous, new Set(placed.values()));
+  const added = addSchoolPoems ? famousRowsMissing(famous, new Set(placed.values())) : [];
   for (const [ri, fi] of placed) rows[ri].famous = fi;
   rows.push(...added);
   // Two rows that now read as one school poem (a 乐府 copy under another title) are one: the
@@ -470,6 +476,8 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   const credits = orderForCredit(rows, births);
   lap('ordered for credit');
   report.push(`shared sentences credited to another poet than the FAME order credited them to: ${credits.changed}`);
+  // The best-known lines make the examples.
+  credits.examples.sort((a, b) => b.now.fame - a.now.fame || (a.sentence < b.sentence ? -1 : 1));
   for (const e of credits.examples.slice(0, 20)) {
     report.push(`  ${e.sentence}: 《${e.was.title}》${e.was.author} → 《${e.now.title}》${e.now.author}`);
   }
