@@ -33,6 +33,7 @@ test('editors’ additions leave the text; the verse stays as it was', () => {
     [['青山{巩/言}北郭，白水绕东城。'], ['青山□北郭，白水绕东城。']], // a described character is a lost one
     [['[一]少小离家老大回，[晏]音无改鬓毛衰。'], ['少小离家老大回，晏音无改鬓毛衰。']],
     [['  明月松间照  ', '。。', ''], ['明月松间照。']],
+    [['被唾如今见亦羞。', '按：《全唐诗》卷八一○收此首，缺题，今重录。'], ['被唾如今见亦羞。']],
   ];
   for (const [lines, want] of cases) assert.deepEqual(cleanPoemLines(lines), want, lines.join('/'));
 });

@@ -16,7 +16,7 @@ export const MAX_FAME = 10000;
 const GENERIC = new Set(['句', '断句', '残句', '佚句', '失题', '无题', '缺题', '阙题', '杂诗', '绝句', '诗', '题', '偶题', '偶成',
   '杂咏', '杂兴', '逸句', '联句', '']);
 // Titles of 集句 and of pieces only quoted by others.
-const JUNK_TITLE = /集句|集古|集杜|集唐|^句[（(]?|^断句|^残句|^佚句|^逸句/u;
+const JUNK_TITLE = /集句|集古|集杜|集唐|^句[（(]?|^断句|^残句|^佚句|^逸句|^存目/u;
 
 export function isGenericTitle(title) {
   return GENERIC.has(baseTitle(title));

@@ -54,7 +54,8 @@ export function cleanPoemLines(lines) {
   s = s.replace(/[\]\[【】〖〗{}]/gu, '');
   return s
     .split('\n')
-    .map((l) => l.replace(/\s+/gu, ''))
+    // An editor's note without brackets runs from 按： to the end of its line.
+    .map((l) => l.replace(/\s+/gu, '').replace(/按[：:].*$/u, ''))
     .filter((l) => /[^\p{P}\p{S}\p{Z}]/u.test(l) || l.includes(LOST))
     .map((l) => (BREAKS.has([...l].pop()) ? l : `${l}。`));
 }
