@@ -73,8 +73,10 @@ export function tb100Rows(poems, { fallbacks = null, variants = corpusVariantTab
   // Titles keep GB 2312 characters as they are (沈 is a family name there).
   const titleVariants = new Map([...variants].filter(([v]) => !inGb2312(v)));
   for (const p of poems) {
-    const lines = cleanPoemLines(p.lines)
-      .map((l) => maskLostClauses(toStandardForms(standardForms(l), variants, changes)));
+    const cleaned = cleanPoemLines(p.lines);
+    // Counted before the hand-kept words and forms of standardForms take their share.
+    for (const l of cleaned) for (const ch of l) if (variants.has(ch)) changes.set(ch, (changes.get(ch) ?? 0) + 1);
+    const lines = cleaned.map((l) => maskLostClauses(toStandardForms(standardForms(l), variants)));
     const content = lines.join(CRLF);
     if (!hasVerse(content)) {
       removed[p.src] = (removed[p.src] ?? 0) + 1;
