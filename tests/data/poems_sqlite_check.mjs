@@ -30,18 +30,26 @@ function query(sql) {
 const columns = query('PRAGMA table_info(TB100)').map((r) => r[1]);
 assert.deepEqual(columns, ['TITLE', 'AUTHOR', 'DYNASTY', 'CONTENT', 'FAME']);
 
-// Rows per dynasty: 唐 全唐诗; 宋 全宋诗 and 全宋词; 五代 花间集 and 南唐二主词; 元 元曲;
-// 先秦 诗经 and 楚辞; 汉 曹操; 清 纳兰性德. A few poems of the large corpora are left out for
-// characters code page 936 lacks.
+// Rows per dynasty: 唐 全唐诗 (and the poets of 隋末唐初); 宋 全宋诗 and 全宋词; 五代 花间集 and
+// 南唐二主词 beyond 全唐诗; 元 元曲; 先秦 诗经, 楚辞 and the older songs; 汉 曹操 and 汉乐府;
+// 魏晋, 南北朝, 隋, 金 and 辽 from Werneror/Poetry; 明 and 清 纳兰性德 and school poems. Rows whose
+// verse is gone, duplicates and poems with characters code page 936 lacks are left out.
 const perDynasty = new Map(query('SELECT DYNASTY, COUNT(*) FROM TB100 GROUP BY DYNASTY').map(([d, n]) => [d, Number(n)]));
 const expected = [
-  ['唐', 55000, 57603],
-  ['宋', 265000, 275275],
-  ['五代', 492, 492],
-  ['元', 10914, 10914],
-  ['先秦', 370, 370],
-  ['汉', 26, 26],
-  ['清', 258, 258],
+  ['唐', 54000, 58100],
+  ['宋', 255000, 275275],
+  ['五代', 300, 492],
+  ['元', 9000, 10914],
+  ['先秦', 300, 940],
+  ['汉', 150, 400],
+  ['魏晋', 1900, 3020],
+  ['南北朝', 4000, 4600],
+  ['隋', 800, 1170],
+  ['金', 5000, 5760],
+  ['辽', 15, 22],
+  ['秦', 1, 2],
+  ['明', 1, 20],
+  ['清', 258, 300],
 ];
 for (const [dynasty, min, max] of expected) {
   const n = perDynasty.get(dynasty) ?? 0;
@@ -76,7 +84,7 @@ const readings = [
   { author: '李白', title: '静夜思', reads: '举头望明月，低头思故乡。', not: '举头望山月' },
   { author: '李白', title: '早发白帝城', reads: '两岸猿声啼不住', not: '两岸猿声啼不尽' },
   { author: '李白', title: '黄鹤楼送孟浩然之广陵', reads: '孤帆远影碧空尽', not: '孤帆远影碧山尽' },
-  { author: '王之涣', title: '出塞', reads: '黄河远上白云间', not: '黄砂直上白云间' },
+  { author: '王之涣', title: '凉州词', reads: '黄河远上白云间', not: '黄砂直上白云间' },
   { author: '王维', title: '相思', reads: '春来发几枝', not: '秋来发故枝' },
   { author: '崔颢', title: '黄鹤楼', reads: '昔人已乘黄鹤去', not: '昔人已乘白云去' },
   { author: '贺知章', title: '回乡偶书', reads: '乡音无改鬓毛衰', not: '乡音难改鬓毛衰' },
@@ -137,4 +145,69 @@ for (const where of ["CONTENT LIKE '%疑是地上霜%' AND AUTHOR = '李白'", "
   "CONTENT LIKE '千山鸟飞绝%'", "CONTENT LIKE '%春眠不觉晓%' AND AUTHOR = '孟浩然'"]) {
   assert.ok(fame(where) >= tenth, `${where}: FAME ${fame(where)} below the top tenth ${tenth}`);
 }
+// Every poem of TBZ300 and TB112 is in TB100 in db21.mdb's text (an excerpt may stand inside the
+// whole poem's row; where the two tables differ in a mark, the curriculum's is taken), and not
+// twice under its poet.
+const contents = query('SELECT AUTHOR, CONTENT FROM TB100');
+const byText = new Map();
+for (const [author, content] of contents) byText.set(content, [...(byText.get(content) ?? []), author]);
+const words = (s) => s.replace(/[^\p{Script=Han}]/gu, '');
+const textWords = contents.map(([, content]) => words(content));
+for (const table of ['TBZ300', 'TB112']) {
+  for (const r of reader.getTable(table).getData()) {
+    const lines = r.CONTENT.split('\r\n').map(words);
+    const held = byText.has(r.CONTENT) || textWords.some((content) => lines.every((l) => content.includes(l)));
+    assert.ok(held, `${table} ${r.TITLE} (${r.AUTHOR}) is not in TB100 in its text`);
+    const same = (byText.get(r.CONTENT) ?? []).filter((a) => a === r.AUTHOR);
+    assert.ok(same.length <= 1, `${table} ${r.TITLE} (${r.AUTHOR}) is in TB100 ${same.length} times`);
+  }
+}
+
+// The game credits a sentence to the first row that holds it: the poem it comes from, not a
+// later poem quoting it. Sentences of school poems the table lacked are there.
+const SENTENCE_BREAKS = '[\\t\\r\\n !,.:;?、。·…“”！（），４５：；？]';
+const firstHolder = (sentence) => {
+  const rows = query(`SELECT rowid, AUTHOR, TITLE, CONTENT FROM TB100 WHERE CONTENT LIKE '%${sentence}%' ORDER BY rowid`);
+  const re = new RegExp(`(^|${SENTENCE_BREAKS})${sentence}(${SENTENCE_BREAKS}|$)`);
+  return rows.find((r) => re.test(r[3]));
+};
+const credits = [
+  ['桃花依旧笑春风', '崔护'],
+  ['暗香浮动月黄昏', '林逋'],
+  ['一片花飞减却春', '杜甫'],
+  ['桃花流水鳜鱼肥', '张志和'],
+  ['一春鱼鸟无消息', '秦观'],
+  ['清明时节雨纷纷', '杜牧'],
+  ['采菊东篱下', '陶渊明'],
+  ['东篱把酒黄昏后', '李清照'],
+  ['孔雀东南飞', null],
+  ['唧唧复唧唧', null],
+  ['千锤万凿出深山', '于谦'],
+  ['青青园中葵', '汉乐府'],
+];
+for (const [sentence, author] of credits) {
+  const hit = firstHolder(sentence);
+  assert.ok(hit, `no row holds the sentence ${sentence}`);
+  if (author) assert.equal(hit[1], author, `${sentence} is credited to ${hit[1]}《${hit[2]}》`);
+}
+assert.deepEqual(query("SELECT TITLE FROM TB100 WHERE AUTHOR = '李清照' AND CONTENT LIKE '%东篱把洒%'"), []);
+
+// The best-known rows are poems, whole and readable: no fragment, note, lost word or empty row
+// among the first thousand by FAME. The curriculum's 诗经 poems are among the known ones.
+const top = query('SELECT TITLE, AUTHOR, CONTENT, FAME FROM TB100 ORDER BY FAME DESC LIMIT 1000');
+for (const [title, author, content] of top) {
+  const where = `${title} (${author})`;
+  assert.ok(!/^句|集句|^残句|^断句/.test(title), `${where}: a fragment among the best known`);
+  assert.ok(!/[□（）()〖〗{}【】]|……|按：/.test(content), `${where}: notes or lost words among the best known`);
+  assert.ok((content.match(/[，。？！；]/g) ?? []).length >= 2, `${where}: too little verse among the best known`);
+}
+for (const title of ['关雎', '蒹葭', '静女']) {
+  assert.ok(fame(`TITLE = '${title}' AND DYNASTY = '先秦'`) >= tenth, `${title} below the floor`);
+}
+// The hint's poem for the keyword 月 (the best-known row holding a sentence with 月) is a school
+// poem or one of 唐诗三百首.
+const school = new Set(['TBZ300', 'TB112'].flatMap((t) => reader.getTable(t).getData().map((r) => r.CONTENT)));
+const moon = query("SELECT TITLE, AUTHOR, CONTENT FROM TB100 WHERE CONTENT LIKE '%月%' ORDER BY FAME DESC, rowid LIMIT 1")[0];
+assert.ok([...school].some((c) => moon[2].includes(c.split('\r\n')[0])), `keyword 月: ${moon[0]} (${moon[1]})`);
+
 console.log(`poems.sqlite: ${checked} poems in code page 936, ${[...perDynasty].map(([d, n]) => `${d} ${n}`).join(', ')}`);

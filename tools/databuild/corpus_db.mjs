@@ -3,14 +3,24 @@
 // PostgreSQL table of scripts/remote-db are both filled from these rows.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { anonymousAuthor, fullNames, shijingSource, songciAuthorNames, textbookAuthor } from './authors.mjs';
 import { defaultPoetryDir, loadCorpus } from './corpus.mjs';
+import { rowFame } from './corpus_fame.mjs';
 import { clauses, computeFame, fameKey, loadRanks, matchPoems } from './fame.mjs';
 import { nonGbkChars, toGbkForm } from './gbk.mjs';
-import { standardForms, tidyCorpusLine } from './text_rules.mjs';
+import { orderForCredit, originCompare, sharedSentences } from './origin_order.mjs';
+import { loadBirthYears } from './poet_dates.mjs';
+import { cleanPoemLines, hasVerse, maskLostClauses } from './text_clean.mjs';
+import { baseTitle, hanKey, standardForms } from './text_rules.mjs';
+import { corpusVariantTable, inGb2312, toStandardForms } from './variant_table.mjs';
+import { loadWerneror, wernerorDir as defaultWernerorDir } from './werneror.mjs';
 
 // The collections of TB100, in the order their rows are written. 千家诗 repeats poems of the others.
+// werneror: the poems before 唐 and of 金/辽 (data/poetry-werneror).
 export const TB100_SOURCES = ['tang', 'song', 'songci', 'huajian', 'nantang', 'yuanqu', 'chuci', 'shijing', 'caocao',
-  'nalan'];
+  'nalan', 'werneror'];
 
 const CRLF = '\r\n';
 
@@ -43,20 +53,41 @@ function swapper(map) {
   };
 }
 
-// Poems ({src, title, author, dynasty, lines}) to rows {src, title, author, dynasty, content}.
-// A poem that would lose a character in code page 936 is left out and counted in `dropped`.
-export function tb100Rows(poems, { fallbacks = null } = {}) {
+// A title without runs of spaces and without quotation marks left unpaired by the edition.
+export function tidyTitle(title) {
+  const t = title.replace(/\s+/gu, ' ').trim();
+  const count = (re) => (t.match(re) ?? []).length;
+  return count(/“/gu) === count(/”/gu) && count(/"/gu) % 2 === 0 ? t : t.replace(/[“”"]/gu, '');
+}
+
+// Poems ({src, title, author, dynasty, lines}) to rows {src, title, author, dynasty, content}:
+// cleaned (text_clean.mjs), variant forms in their standard form, the poet as textbooks name him.
+// A poem that would lose a character in code page 936 is left out and counted in `dropped`; one
+// with no verse left is left out and counted in `removed`. `changes` counts the variant forms
+// rewritten (variant → number).
+export function tb100Rows(poems, { fallbacks = null, variants = corpusVariantTable(), fullName = new Map() } = {}) {
   const prepared = [];
   const missing = new Set();
+  const removed = {};
+  const changes = new Map();
+  // Titles keep GB 2312 characters as they are (沈 is a family name there).
+  const titleVariants = new Map([...variants].filter(([v]) => !inGb2312(v)));
   for (const p of poems) {
-    const lines = p.lines.map(tidyCorpusLine).filter((l) => l !== '');
-    if (lines.length === 0) continue;
+    const cleaned = cleanPoemLines(p.lines);
+    // Counted before the hand-kept words and forms of standardForms take their share.
+    for (const l of cleaned) for (const ch of l) if (variants.has(ch)) changes.set(ch, (changes.get(ch) ?? 0) + 1);
+    const lines = cleaned.map((l) => maskLostClauses(toStandardForms(standardForms(l), variants)));
+    const content = lines.join(CRLF);
+    if (!hasVerse(content)) {
+      removed[p.src] = (removed[p.src] ?? 0) + 1;
+      continue;
+    }
     const r = {
       src: p.src,
-      title: toGbkForm(p.title),
-      author: toGbkForm(p.author),
+      title: toGbkForm(toStandardForms(tidyTitle(p.title), titleVariants)),
+      author: toGbkForm(textbookAuthor(p.author.trim(), fullName)),
       dynasty: toGbkForm(p.dynasty),
-      content: toGbkForm(lines.join(CRLF)),
+      content: toGbkForm(content),
     };
     for (const c of nonGbkChars(r.title + r.author + r.dynasty + r.content)) missing.add(c);
     prepared.push(r);
@@ -73,17 +104,138 @@ export function tb100Rows(poems, { fallbacks = null } = {}) {
     }
     rows.push(t);
   }
-  return { rows, dropped, fallbacks: map };
+  return { rows, dropped, removed, changes, fallbacks: map };
 }
 
-// The TB100 rows of the whole corpus (the conversion is cached in cacheDir).
-export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB100_SOURCES, log = () => {} }) {
+// The 诗经 poems of the package name their section (诗经·周南), in the order of shijing.json.
+function nameShijingPoems(poems, poetryDir) {
+  const file = path.join(poetryDir, 'shijing', 'shijing.json');
+  if (!fs.existsSync(file)) return;
+  const byTitle = new Map();
+  for (const e of JSON.parse(fs.readFileSync(file, 'utf8'))) {
+    const list = byTitle.get(e.title) ?? [];
+    list.push(shijingSource(e.chapter ?? '', e.section ?? ''));
+    byTitle.set(e.title, list);
+  }
+  for (const p of poems) {
+    if (p.src !== 'shijing' || p.author) continue;
+    const list = byTitle.get(p.title);
+    p.author = list?.length ? list.shift() : '诗经';
+  }
+}
+
+// The TB100 rows of the whole corpus (the conversion is cached in cacheDir). The poems of
+// data/poetry-werneror belong to the project's corpus: a corpus of one's own (another poetryDir,
+// as tests use) is read without them unless wernerorDir names them.
+export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB100_SOURCES, log = () => {},
+  wernerorDir = poetryDir === defaultPoetryDir ? defaultWernerorDir : null }) {
   // Read everything: the same cached conversion serves db21.mdb, so it is made only once.
   const all = loadCorpus({ cacheDir, poetryDir, log });
   const order = new Map(sources.map((s, i) => [s, i]));
-  const chosen = all.filter((p) => order.has(p.src));
+  const chosen = all.filter((p) => order.has(p.src)).map((p) => ({ ...p }));
+  if (order.has('werneror') && wernerorDir) chosen.push(...loadWerneror({ cacheDir, dir: wernerorDir, log }));
   chosen.sort((a, b) => order.get(a.src) - order.get(b.src));
-  return tb100Rows(chosen);
+  nameShijingPoems(chosen, poetryDir);
+  const used = new Set(chosen.filter((p) => p.src === 'songci').map((p) => p.author));
+  const fullName = fullNames(songciAuthorNames(poetryDir), used);
+  const cut = chosen.filter((p) => fullName.has(p.author)).length;
+  const out = tb100Rows(chosen, { fullName });
+  out.fullNames = { map: fullName, rows: cut };
+  // 千家诗 repeats poems of the other collections: it only says which of them are anthology poems.
+  out.qianjia = all.filter((p) => p.src === 'qianjia');
+  return out;
+}
+
+const dataFile = (name) => path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../data', name);
+
+// The entries of a hand-kept table: four fields a line after the header and comments.
+function readTable(file) {
+  const out = [];
+  for (const line of fs.readFileSync(file, 'utf8').split(/\r?\n/)) {
+    if (!line.trim() || line.startsWith('#') || line.startsWith('author\t')) continue;
+    const f = line.split('\t');
+    if (f.length < 4 || f.slice(0, 4).some((x) => !x)) throw new Error(`${file}: bad line "${line}"`);
+    out.push(f);
+  }
+  return out;
+}
+
+// Typos of the corpus mended by data/corpus_readings.tsv, and poems the corpus credits to the
+// wrong poet given to the right one by data/corpus_authors.tsv. Returns the number of rows mended.
+export function mendReadings(rows, readings = dataFile('corpus_readings.tsv'), authors = dataFile('corpus_authors.tsv')) {
+  const fixes = readTable(readings);
+  const credits = readTable(authors);
+  let mended = 0;
+  for (const r of rows) {
+    for (const [author, title, corpus, reading] of fixes) {
+      if (r.author === author && r.title.startsWith(title) && r.content.includes(corpus)) {
+        r.content = r.content.split(corpus).join(reading);
+        mended++;
+      }
+    }
+    for (const [author, title, line, credited] of credits) {
+      if (textbookAuthor(author) === r.author && r.title.startsWith(title) && r.content.includes(line)) {
+        r.author = credited;
+        mended++;
+      }
+    }
+  }
+  return mended;
+}
+
+// One row per poem: of the rows of the same author and the same verse (its characters, marks
+// aside) the first is kept, or the one `better` prefers. Returns the number dropped.
+export function dropDuplicates(rows, better = () => false) {
+  const seen = new Map();
+  const keep = [];
+  for (const r of rows) {
+    const k = `${r.author}\t${hanKey(r.content)}`;
+    const at = seen.get(k);
+    if (at === undefined) {
+      seen.set(k, keep.length);
+      keep.push(r);
+    } else if (better(r, keep[at])) keep[at] = r;
+  }
+  const n = rows.length - keep.length;
+  keep.forEach((r, i) => (rows[i] = r));
+  rows.length = keep.length;
+  return n;
+}
+
+// A row of `src` that mostly repeats a row of another collection is dropped (the poems before 唐
+// repeat 诗经, 楚辞 and 曹操; those of 隋末唐初 repeat 全唐诗): four fifths of its clauses in the
+// other row, by the same poet or from an anonymous collection. Returns the number dropped.
+export function dropRepeats(rows, src) {
+  const mine = new Map();
+  const keys = [];
+  rows.forEach((r, i) => {
+    if (r.src !== src) return;
+    const cs = [...new Set(clauses(r.content))];
+    keys[i] = cs;
+    for (const c of cs) {
+      let list = mine.get(c);
+      if (!list) mine.set(c, (list = []));
+      list.push(i);
+    }
+  });
+  const drop = new Set();
+  rows.forEach((r, j) => {
+    if (r.src === src) return;
+    const hits = new Map();
+    for (const c of new Set(clauses(r.content))) for (const i of mine.get(c) ?? []) hits.set(i, (hits.get(i) ?? 0) + 1);
+    for (const [i, n] of hits) {
+      const need = Math.max(2, Math.ceil(keys[i].length * 0.8));
+      const samePoet = rows[i].author === r.author || anonymousAuthor(rows[i].author) || anonymousAuthor(r.author) ||
+        ['shijing', 'chuci', 'caocao'].includes(r.src);
+      if (n >= need && samePoet) drop.add(i);
+    }
+  });
+  let w = 0;
+  rows.forEach((r, i) => {
+    if (!drop.has(i)) rows[w++] = r;
+  });
+  rows.length = w;
+  return drop.size;
 }
 
 // The famous poems of db21.mdb's description (its tables' rows with TITLE, AUTHOR, CONTENT, FAME),
@@ -92,10 +244,10 @@ export function readFamous(file) {
   const out = [];
   for (const t of JSON.parse(fs.readFileSync(file, 'utf8')).tables) {
     const col = (name) => t.columns.findIndex((c) => c.name === name);
-    const [ti, a, c, f] = [col('TITLE'), col('AUTHOR'), col('CONTENT'), col('FAME')];
+    const [ti, a, d, c, f] = [col('TITLE'), col('AUTHOR'), col('DYNASTY'), col('CONTENT'), col('FAME')];
     for (const r of t.rows) {
-      out.push({ table: t.name, title: r[ti] ?? '', author: r[a] ?? '', content: r[c] ?? '',
-        fame: f >= 0 ? r[f] ?? 0 : 0 });
+      out.push({ table: t.name, title: r[ti] ?? '', author: r[a] ?? '', dynasty: d >= 0 ? r[d] ?? '' : '',
+        content: r[c] ?? '', fame: f >= 0 ? r[f] ?? 0 : 0 });
     }
   }
   return out;
@@ -105,8 +257,9 @@ export function readFamous(file) {
 // both takes the curriculum's.
 const TEXT_PRECEDENCE = ['TB112', 'TBZ300'];
 
-// The collections leave an unknown poet blank (诗经); the curriculum names him 佚名.
-const anonymous = (author) => (author === '佚名' || author === '无名氏' ? '' : author);
+// The collections name an unknown poet by the source (诗经·周南, 汉乐府) or 佚名; the curriculum
+// may name him otherwise: such poems are matched by their text alone.
+const anonymous = (author) => (anonymousAuthor(author) ? '' : author);
 
 const lineKeys = (line) => new Set(clauses(standardForms(line)));
 
@@ -144,8 +297,9 @@ export function textInPlace(rowContent, famousContent) {
 
 // A poem students learn reads in TB100 as in db21.mdb: each row that holds a famous poem (same
 // author, clauses in common, as FAME matches them) takes its text, the curriculum's first.
-// The rows stay where they are, one per poem. Returns the number of rows whose text changed.
-export function takeFamousTexts(rows, famous) {
+// The rows stay where they are, one per poem. Returns the number of rows whose text changed;
+// `placed` (a Map) receives row index → the famous poem it now reads as.
+export function takeFamousTexts(rows, famous, placed = new Map()) {
   const candidates = new Map();
   const keyed = rows.map((r) => ({ author: anonymous(r.author), content: standardForms(r.content) }));
   const famousKeyed = famous.map((f) => ({ author: anonymous(f.author), content: standardForms(f.content) }));
@@ -163,6 +317,7 @@ export function takeFamousTexts(rows, famous) {
     for (const fi of list) {
       const text = textInPlace(rows[ri].content, famous[fi].content);
       if (text === null) continue;
+      placed.set(ri, fi);
       if (text !== rows[ri].content) {
         rows[ri].content = text;
         changed++;
@@ -183,10 +338,92 @@ export function applyFame(rows, { fame, floor }, famous = []) {
   return rows;
 }
 
+// The famous poems no row holds, as rows of their own (one per poem: a poem of both tables once,
+// in the curriculum's text).
+export function famousRowsMissing(famous, placedFamous) {
+  const out = [];
+  const seen = new Set();
+  const order = famous.map((_, i) => i).sort((a, b) =>
+    TEXT_PRECEDENCE.indexOf(famous[a].table) - TEXT_PRECEDENCE.indexOf(famous[b].table) || a - b);
+  const keyOf = (f) => `${anonymous(f.author)}\t${clauses(standardForms(f.content)).slice(0, 2).join('')}`;
+  for (const fi of placedFamous) seen.add(keyOf(famous[fi]));
+  for (const fi of order) {
+    const f = famous[fi];
+    const k = keyOf(f);
+    if (seen.has(k)) continue;
+    seen.add(k);
+    out.push({ src: 'school', title: f.title, author: f.author, dynasty: f.dynasty ?? '', content: f.content, famous: fi });
+  }
+  return out;
+}
+
+// Poems of `anthology` ({author, content}) mark the rows that hold them: same poet, half of the
+// anthology poem's clauses (two at least). The index is of the few anthology poems, not of the
+// whole table. Returns the number of rows marked.
+export function markAnthology(rows, anthology, name) {
+  const index = new Map();
+  const need = anthology.map((a, ai) => {
+    const cs = [...new Set(clauses(standardForms(a.content)))];
+    for (const c of cs) {
+      const k = `${anonymous(textbookAuthor(a.author))}\t${c}`;
+      index.set(k, [...(index.get(k) ?? []), ai]);
+    }
+    return Math.max(Math.min(2, cs.length), Math.ceil(cs.length / 2));
+  });
+  let n = 0;
+  for (const r of rows) {
+    const author = anonymous(r.author);
+    const hits = new Map();
+    for (const c of new Set(clauses(r.content))) {
+      for (const ai of index.get(`${author}\t${c}`) ?? []) hits.set(ai, (hits.get(ai) ?? 0) + 1);
+    }
+    if ([...hits].some(([ai, h]) => h >= need[ai] && need[ai] > 0)) {
+      if (!r.anthology) n++;
+      r.anthology = name;
+    }
+  }
+  return n;
+}
+
+function songci300(poetryDir) {
+  const file = path.join(poetryDir, 'songci', '宋词三百首.json');
+  if (!fs.existsSync(file)) return [];
+  return JSON.parse(fs.readFileSync(file, 'utf8')).map((p) => ({ author: p.author ?? '', content: (p.paragraphs ?? []).join('\n') }));
+}
+
+// How many other poets hold a sentence first written in the row: row.quoted, the most over its
+// sentences. The origin of a shared sentence is the one origin_order.mjs would credit.
+export function countQuotes(rows, births) {
+  for (const [s, list] of sharedSentences(rows)) {
+    let origin = list[0];
+    for (const i of list) if (originCompare(rows[i], rows[origin], s, births) < 0) origin = i;
+    const others = new Set(list.map((i) => rows[i].author));
+    others.delete(rows[origin].author);
+    if (others.size > (rows[origin].quoted ?? 0)) rows[origin].quoted = others.size;
+  }
+}
+
 // Everything the TB100 table holds, with FAME, as the embedded file and remote-db load it.
-// Returns {rows, counts, dropped}: the rows and, per collection, those kept and left out.
-export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFile = null, log = () => {} }) {
-  const { rows, dropped, fallbacks } = loadTb100({ cacheDir, poetryDir, log });
+// Returns {rows, counts, dropped, report}: the rows, per collection those kept and left out, and
+// the lines of the build report (cleaning, variant forms, FAME, credits). The school poems the
+// corpora lack are added to the project's own corpus; a corpus of one's own (another poetryDir,
+// as tests use) is taken as it is unless addSchoolPoems says otherwise.
+export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFile = null, log = () => {},
+  addSchoolPoems = poetryDir === defaultPoetryDir }) {
+  const t0 = Date.now();
+  const lap = (what) => log(`TB100: ${what} after ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+  const loaded = loadTb100({ cacheDir, poetryDir, log });
+  lap('rows read and cleaned');
+  const { rows, dropped, removed, changes, fallbacks } = loaded;
+  const report = [];
+  report.push(`rows without verse left out (empty, marks only, lost words, no whole five- or seven-character clause): ${
+    Object.values(removed).reduce((a, b) => a + b, 0)} (${Object.entries(removed).map(([k, n]) => `${k} ${n}`).join(', ')})`);
+  report.push(`one-character authors given their full name: ${loaded.fullNames.rows} rows (${
+    [...loaded.fullNames.map].map(([a, b]) => `${a}→${b}`).join(', ')})`);
+  report.push(`corpus typos mended (data/corpus_readings.tsv): ${mendReadings(rows)}`);
+  report.push(`duplicate rows (same author, same verse) dropped: ${dropDuplicates(rows)}`);
+  report.push(`poems before 唐 and of 金/辽 that repeat another collection dropped: ${dropRepeats(rows, 'werneror')}`);
+  lap('duplicates dropped');
   const famous = famousFile ? readFamous(famousFile) : [];
   // Titles and authors of the counts take the same code page 936 forms as the poems.
   const ranks = loadRanks({ cacheDir, poetryDir, log });
@@ -198,14 +435,60 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     r.author = swap(r.author);
     r.title = swap(r.title);
   }
-  const changed = takeFamousTexts(rows, famous);
+  const placed = new Map();
+  const changed = takeFamousTexts(rows, famous, placed);
   if (famous.length) log(`TB100: ${changed} rows take the text of db21.mdb's poems`);
-  applyFame(rows, computeFame(ranks), famous);
-  // Best known first (a stable sort keeps the collections' order among equals): the game
-  // names the first poem in table order that holds a line, and for a line two poems share
-  // that should be the famous one (明月几时有 is 苏轼's before any 宋诗 that quotes it).
+  const added = addSchoolPoems ? famousRowsMissing(famous, new Set(placed.values())) : [];
+  for (const [ri, fi] of placed) rows[ri].famous = fi;
+  rows.push(...added);
+  // Two rows that now read as one school poem (a 乐府 copy under another title) are one: the
+  // one whose title is the school poem's stays.
+  const namesIt = (r) => r.famous !== undefined && r.title.includes(baseTitle(famous[r.famous].title));
+  report.push(`rows repeating a school poem after taking its text dropped: ${
+    dropDuplicates(rows, (r, kept) => namesIt(r) && !namesIt(kept) ||
+      namesIt(r) === namesIt(kept) && /歌辞/u.test(kept.title) && !/歌辞/u.test(r.title))}`);
+  report.push(`rows taking the text of db21.mdb's poems: ${changed}; school poems no row held, added: ${added.length} (${
+    added.map((r) => `${r.title}（${r.author}）`).join('、')})`);
+  for (const r of rows) {
+    if (r.famous === undefined) continue;
+    r.member = true;
+    r.memberFame = famous[r.famous].fame ?? 0;
+  }
+  const qianjia = loaded.qianjia.map((p) => ({ author: p.author, content: p.lines.join('\n') }));
+  report.push(`rows of 宋词三百首: ${markAnthology(rows, songci300(poetryDir), '宋词三百首')}; of 千家诗: ${
+    markAnthology(rows, qianjia, '千家诗')}`);
+  let gushi = 0;
+  for (const r of rows) {
+    if (/^古诗十九首/u.test(r.title) && !r.anthology) {
+      r.anthology = '古诗十九首';
+      gushi++;
+    }
+  }
+  report.push(`rows of 古诗十九首: ${gushi}`);
+  lap('school poems and anthologies found');
+  const births = loadBirthYears(poetryDir);
+  countQuotes(rows, births);
+  const hits = computeFame(ranks);
+  rowFame(rows, hits);
+  report.push(`FAME floor (top tenth of the hit counts): ${hits.floor}`);
+  // Best known first (a stable sort keeps the collections' order among equals), then each
+  // shared sentence's origin before the rows that repeat it.
   rows.sort((a, b) => b.fame - a.fame);
+  lap('FAME given');
+  const credits = orderForCredit(rows, births);
+  lap('ordered for credit');
+  report.push(`shared sentences credited to another poet than the FAME order credited them to: ${credits.changed}`);
+  // The best-known lines make the examples.
+  credits.examples.sort((a, b) => b.now.fame - a.now.fame || (a.sentence < b.sentence ? -1 : 1));
+  for (const e of credits.examples.slice(0, 20)) {
+    report.push(`  ${e.sentence}: 《${e.was.title}》${e.was.author} → 《${e.now.title}》${e.now.author}`);
+  }
+  report.push('variant forms rewritten (variant → standard: count):');
+  const table = corpusVariantTable();
+  for (const [v, n] of [...changes].sort((a, b) => b[1] - a[1])) {
+    report.push(`  ${v} → ${table.get(v)?.standard ?? '?'}\t${n}\t${table.get(v)?.from ?? ''}`);
+  }
   const counts = {};
   for (const r of rows) counts[r.src] = (counts[r.src] ?? 0) + 1;
-  return { rows, counts, dropped };
+  return { rows, counts, dropped, report };
 }

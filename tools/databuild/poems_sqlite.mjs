@@ -55,7 +55,7 @@ export function sqlScript(rows) {
 function main() {
   const opts = parseArgs(process.argv.slice(2));
   const log = (m) => process.stderr.write(`databuild: ${m}\n`);
-  const { rows, counts, dropped } = prepareTb100({
+  const { rows, counts, dropped, report: notes } = prepareTb100({
     cacheDir: opts['cache-dir'],
     poetryDir: opts['poetry-dir'],
     famousFile: opts.famous,
@@ -77,6 +77,7 @@ function main() {
   }
   const report = Object.entries(counts).map(([k, n]) => `${k}\t${n}\t${dropped[k] ?? 0}`);
   if (opts.report) fs.writeFileSync(opts.report, `collection\trows\tleft out (no code page 936 form)\n${report.join('\n')}\n`);
+  if (opts['build-report']) fs.writeFileSync(opts['build-report'], `${notes.join('\n')}\n`);
   log(`poems.sqlite: ${rows.length} poems`);
 }
 
