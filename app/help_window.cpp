@@ -48,8 +48,6 @@ void ShowHelpWindow() {
     text->setObjectName("HelpText");
     text->setGeometry(15, 15, kWidth - 30, kHeight - 70);
     text->setReadOnly(true);
-    // Selectable by keyboard too, so the text can be copied without a mouse.
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setFont(ScreenFont(12));
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
