@@ -1,10 +1,11 @@
 // The controls beyond the main screen's own: the hint button in the free slot of the command
-// bar and the "选项" caption in the strip below it. FormCreate adds them once the screen is
-// built, so the screen itself stays as its builders make it.
+// bar, and the "帮助" and "选项" captions in the strip below it. FormCreate adds them once the
+// screen is built, so the screen itself stays as its builders make it.
 #include "app/uMain.h"
 
 #include "app/fonts.h"
 #include "app/handler_guard.h"
+#include "app/help_window.h"
 #include "app/qtext.h"
 #include "app/widgets/colors.h"
 #include "app/widgets/make.h"
@@ -33,4 +34,12 @@ void TfrmMain::BuildHelpControls() {
     options->OnClick = [this] { RunGuarded([this] { EditOptions(); }); };
     options->show();
     FOptionsLabel = options;
+
+    // Beside it, under the switch-source button.
+    auto* help = NewLabel(this, QRect(328, 674, 90, 26), Qt::AlignHCenter | Qt::AlignVCenter, false,
+                          ScreenFont(11, true), TColorToQColor(kPanelCaptionColor), Ansi("帮助"));
+    help->setCursor(Qt::PointingHandCursor);
+    help->OnClick = [] { RunGuarded([] { ShowHelpWindow(); }); };
+    help->show();
+    FHelpLabel = help;
 }

@@ -46,6 +46,7 @@ struct TScreenControls {
     QFrame* FHintButton = nullptr;
     QLabel* FHintButtonLabel = nullptr;
     QLabel* FOptionsLabel = nullptr; // "选项", below the command bar
+    QLabel* FHelpLabel = nullptr;    // "帮助", beside "选项"
 
     // Poem panel controls.
     QFrame* FPoemDivider = nullptr;

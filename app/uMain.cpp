@@ -2,6 +2,7 @@
 
 #include "app/fonts.h"
 #include "app/handler_guard.h"
+#include "app/help_window.h"
 #include "app/qtext.h"
 #include "app/virtual_keys.h"
 #include "config/paths.h"
@@ -136,6 +137,9 @@ void TfrmMain::FormKeyDown(QObject* /*Sender*/, quint16& Key, Qt::KeyboardModifi
         break;
     case VK_F2:
         RunAfterKey([this] { EditOptions(); });
+        break;
+    case VK_F1:
+        RunAfterKey([] { ShowHelpWindow(); });
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 inline constexpr uint16_t VK_RETURN = 13;
+inline constexpr uint16_t VK_F1 = 112;
 inline constexpr uint16_t VK_F2 = 113;
 inline constexpr uint16_t VK_F3 = 114;
 inline constexpr uint16_t VK_F5 = 116;

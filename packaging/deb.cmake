@@ -3,7 +3,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME feihualing)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "feihualing developers")
-set(CPACK_PACKAGE_CONTACT "feihualing developers <feihualing@example.org>")
+set(CPACK_PACKAGE_CONTACT "${FHL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "classical Chinese poetry game (飞花令)")
 # Whatever the build's own prefix: the install scripts then see /usr, so the settings file
 # names /usr/lib/feihualing/poems.sqlite.
@@ -15,7 +15,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FHL_HOMEPAGE})
+# No Homepage field: the project has no home page yet.
 # CPack puts the summary above it as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Feihualing (飞花令) is a classical Chinese poetry game: players take turns
 reciting lines of verse that contain a given character or belong to a given

@@ -65,9 +65,9 @@ TEST_P(SqlServerTranslation, BecomesFreeTdsOdbcString) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SqlServerTranslation,
     testing::Values(
-        TTranslation{"Provider=SQLOLEDB.1;Data Source=db.example.org;Initial Catalog=Poems;"
+        TTranslation{"Provider=SQLOLEDB.1;Data Source=db.example;Initial Catalog=Poems;"
                      "User ID=reader;Password=pw1",
-                     "Driver={FreeTDS};TDS_Version=7.4;Server=db.example.org;Database=Poems;UID="
+                     "Driver={FreeTDS};TDS_Version=7.4;Server=db.example;Database=Poems;UID="
                      "reader;PWD=pw1;"},
         TTranslation{"Provider=SQLNCLI11;Data Source=10.0.0.5,1433;Initial Catalog=Poems;"
                      "User ID=sa;Password=x",

@@ -84,7 +84,9 @@ check_tree() { # BUILD_DIR PROGRAM_BUILD_DIR
     fi
   fi
   if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 || {
+    # The plain id is on purpose (the project owns no domain); see scripts/package.
+    appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$metainfo" \
+      >"$work/appstream.log" 2>&1 || {
       cat "$work/appstream.log"
       fail "appstreamcli validate"
     }
