@@ -1,5 +1,5 @@
-// The options dialog: the computer's knowledge, keyword highlighting, traditional input and
-// the time limit of a turn. Confirmed options are saved in the user's settings file and
+// The options dialog: the computer's knowledge, keyword highlighting, traditional input,
+// the time limit of a turn and the offer of the nearest line. Confirmed options are saved in the user's settings file and
 // take effect when the next game starts.
 #include "app/message_box.h"
 #include "app/uMain.h"
@@ -50,6 +50,12 @@ bool TfrmMain::EditOptions() {
     const int at = limit->findData(FOptions.TurnTimeLimitSeconds);
     limit->setCurrentIndex(at < 0 ? 0 : at);
 
+    auto* suggest = new QCheckBox(Q("纠错提示"), dialog.get());
+    suggest->setObjectName("SuggestCorrection");
+    suggest->setGeometry(215, 178, 95, 24);
+    suggest->setToolTip(Q("找不到的诗句只差一个字时，提示最接近的一句"));
+    suggest->setChecked(FOptions.SuggestCorrection);
+
     AddDialogButtons(*dialog, "确定", 80, 170, 230);
     if (!RunSetupDialog(*dialog)) {
         return false;
@@ -63,6 +69,7 @@ bool TfrmMain::EditOptions() {
     chosen.HighlightKeyword = highlight->isChecked();
     chosen.TraditionalInput = traditional->isChecked();
     chosen.TurnTimeLimitSeconds = limit->currentData().toInt();
+    chosen.SuggestCorrection = suggest->isChecked();
     FOptions = chosen;
 
     std::string error;

@@ -3,6 +3,7 @@
 #include "game/fitting_chars.h"
 #include "game/game_texts.h"
 #include "game/keyword_marks.h"
+#include "game/near_miss_offer.h"
 #include "game/random_index.h"
 #include "game/reply_pool.h"
 #include "game/traditional_input.h"
@@ -53,6 +54,7 @@ void TfrmMain::SubmitAnswer() {
     FInputEdit->clear();
     const std::string sentence = AnswerForm(*this, typed);
     if (!CheckAnswer(sentence)) {
+        OfferNearMiss(*this, sentence, typed);
         return;
     }
 

@@ -150,7 +150,7 @@ TEST_F(OptionsDialog, ConfirmedOptionsAreSavedAndReadBackByTheNextStart) {
     // Only the options' section changed; the rest of the file is as the user left it.
     EXPECT_EQ(SettingsText(), "; mine\n[Database]\nDatabasePassword=x\n\n[Options]\n"
                               "ComputerLevel=Beginner\nHighlightKeyword=0\nTraditionalInput=0\n"
-                              "TurnTimeLimitSeconds=30\n[Other]\nA=1\n");
+                              "TurnTimeLimitSeconds=30\nSuggestCorrection=1\n[Other]\nA=1\n");
     EXPECT_EQ(std::filesystem::status(SettingsPath().toStdString()).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
