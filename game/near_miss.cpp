@@ -13,6 +13,9 @@
 
 namespace {
 
+// Longer input is a pasted page, not a line or a couplet mistyped: nothing is offered.
+constexpr size_t kMostTypedChars = 40;
+
 using TChars = std::vector<std::string_view>;
 
 TChars CharsOf(std::string_view text) {
@@ -223,8 +226,14 @@ std::vector<std::string> NearMissPieces(std::string_view text) {
 std::vector<TNearMiss> FindNearMisses(const TPoemArray& poems, const TPoemIndex& index,
                                       const TRule& rule, const TUsedSentences* used,
                                       std::string_view text) {
+    const TChars chars = CharsOf(text);
+    if (chars.size() > kMostTypedChars) {
+        return {};
+    }
     TCollector collector(poems, index, rule, used);
-    const std::vector<std::string> pieces = NearMissPieces(text);
+    std::vector<std::string> pieces = NearMissPieces(text);
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
     for (const std::string& piece : pieces) {
         collector.Search(CharsOf(piece));
     }

@@ -44,8 +44,9 @@ bool BetterNearMiss(const TNearMiss& a, const TNearMiss& b);
 // without a comma). An input without marks that is no such couplet is searched whole.
 std::vector<std::string> NearMissPieces(std::string_view text);
 
-// Every near miss of text (code page 936), best first, one entry per sentence text. The
-// index must have been built over poems. used may be null (nothing said yet).
+// Every near miss of text (code page 936), best first, one entry per sentence text; none
+// for a text of more than forty characters (a pasted page). The index must have been built
+// over poems. used may be null (nothing said yet).
 std::vector<TNearMiss> FindNearMisses(const TPoemArray& poems, const TPoemIndex& index,
                                       const TRule& rule, const TUsedSentences* used,
                                       std::string_view text);
