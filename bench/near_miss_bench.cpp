@@ -3,9 +3,9 @@
 // mistypes them. Times FindNearMisses alone, one typed line an iteration.
 #include "bench/near_miss_bench.h"
 #include "bench/bench_stores.h"
-#include "bench/reference_scans.h"
 #include "bench/timings.h"
 #include "game/near_miss.h"
+#include "game/reply_pool.h"
 #include "game/used_sentences.h"
 #include "store/sentence_key.h"
 #include "store/text_cp936.h"
@@ -86,7 +86,8 @@ void NearMissBenchmark(benchmark::State& state, TStoreKind kind, const char* key
     const double us = 1e6;
     state.counters["median_us"] = times.Median() * us;
     state.counters["max_us"] = times.Max() * us;
-    state.counters["offered"] = static_cast<double>(offered) / static_cast<double>(state.iterations());
+    state.counters["offered"] =
+        static_cast<double>(offered) / static_cast<double>(state.iterations());
     state.counters["sentences"] = s.Index.SentenceCount();
 }
 

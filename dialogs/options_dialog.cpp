@@ -1,6 +1,6 @@
 // The options dialog: the computer's knowledge, keyword highlighting, traditional input,
-// the time limit of a turn and the offer of the nearest line. Confirmed options are saved in the user's settings file and
-// take effect when the next game starts.
+// the time limit of a turn and the offer of the nearest line. Confirmed options are saved in the
+// user's settings file and take effect when the next game starts.
 #include "app/message_box.h"
 #include "app/uMain.h"
 #include "config/settings.h"

@@ -44,39 +44,95 @@ std::string Join(TChars::const_iterator first, TChars::const_iterator last) {
     return out;
 }
 
-// True when dropping one character of longer leaves shorter (longer has one more).
-bool OneLeftOut(const TChars& longer, const TChars& shorter) {
-    size_t i = 0;
-    while (i < shorter.size() && longer[i] == shorter[i]) {
-        ++i;
+// The characters of a candidate, read one by one without copying.
+class TCharReader {
+  public:
+    explicit TCharReader(std::string_view text) : FText(text) {}
+    bool AtEnd() const { return FPos >= FText.size(); }
+    std::string_view Next() {
+        const size_t len = CharLengthAt(FText, FPos);
+        const std::string_view ch = FText.substr(FPos, len);
+        FPos += len;
+        return ch;
     }
-    return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(i), shorter.end(),
-                      longer.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+
+  private:
+    std::string_view FText;
+    size_t FPos = 0;
+};
+
+size_t CharCount(std::string_view text) {
+    size_t n = 0;
+    for (TCharReader r(text); !r.AtEnd(); r.Next()) {
+        ++n;
+    }
+    return n;
 }
 
-std::optional<TNearMissKind> EditKindOfChars(const TChars& typed, const TChars& cand) {
-    if (typed.size() == cand.size()) {
+// True when the candidate (one character more than typed) leaves typed with one dropped.
+bool OneLeftOut(const TChars& typed, std::string_view cand) {
+    TCharReader r(cand);
+    bool skipped = false;
+    for (size_t i = 0; i < typed.size();) {
+        const std::string_view ch = r.Next();
+        if (ch == typed[i]) {
+            ++i;
+        } else if (skipped) {
+            return false;
+        } else {
+            skipped = true;
+        }
+    }
+    return true; // one character of the candidate is left, or one was skipped
+}
+
+// True when typed (one character more than the candidate) leaves it with one dropped.
+bool OneAdded(const TChars& typed, std::string_view cand) {
+    TCharReader r(cand);
+    bool skipped = false;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (r.AtEnd()) {
+            return !skipped; // the last typed character is the one added
+        }
+        const TCharReader before = r;
+        if (r.Next() == typed[i]) {
+            continue;
+        }
+        if (skipped) {
+            return false;
+        }
+        skipped = true;
+        r = before; // the typed character is the one added: read this one again
+    }
+    return r.AtEnd();
+}
+
+// The edit that turns typed into cand, without copying cand (this runs per posting hit).
+std::optional<TNearMissKind> EditKindOfChars(const TChars& typed, std::string_view cand) {
+    const size_t n = CharCount(cand);
+    if (n == typed.size()) {
         size_t differ = 0;
-        size_t at = 0;
-        for (size_t i = 0; i < typed.size(); ++i) {
-            if (typed[i] != cand[i]) {
-                ++differ;
-                at = i;
+        std::string_view was, is;
+        TCharReader r(cand);
+        for (std::string_view ch : typed) {
+            const std::string_view other = r.Next();
+            if (ch != other && ++differ == 1) {
+                was = ch;
+                is = other;
             }
         }
         if (differ == 0) {
             return TNearMissKind::Clause;
         }
         if (differ == 1) {
-            return SamePinyin(typed[at], cand[at]) ? TNearMissKind::SamePinyin
-                                                   : TNearMissKind::OtherChar;
+            return SamePinyin(was, is) ? TNearMissKind::SamePinyin : TNearMissKind::OtherChar;
         }
         return std::nullopt;
     }
-    if (typed.size() + 1 == cand.size() && OneLeftOut(cand, typed)) {
+    if (n == typed.size() + 1 && OneLeftOut(typed, cand)) {
         return TNearMissKind::LeftOutOrAdded;
     }
-    if (cand.size() + 1 == typed.size() && OneLeftOut(typed, cand)) {
+    if (n + 1 == typed.size() && OneAdded(typed, cand)) {
         return TNearMissKind::LeftOutOrAdded;
     }
     return std::nullopt;
@@ -110,7 +166,8 @@ void TCollector::Search(const TChars& piece) {
     // The distinct characters, rarest first.
     std::vector<std::pair<TPostingList, std::string_view>> lists;
     for (std::string_view ch : piece) {
-        if (std::none_of(lists.begin(), lists.end(), [&](const auto& l) { return l.second == ch; })) {
+        if (std::none_of(lists.begin(), lists.end(),
+                         [&](const auto& l) { return l.second == ch; })) {
             lists.emplace_back(FIndex.SentencesWithChar(ch), ch);
         }
     }
@@ -154,7 +211,7 @@ void TCollector::Search(const TChars& piece) {
 
 void TCollector::Consider(const TChars& piece, uint32_t id) {
     const std::string_view text = FIndex.SentenceText(id);
-    const std::optional<TNearMissKind> kind = EditKindOfChars(piece, CharsOf(text));
+    const std::optional<TNearMissKind> kind = EditKindOfChars(piece, text);
     if (!kind) {
         return;
     }
@@ -258,7 +315,7 @@ std::optional<TNearMiss> BestNearMiss(const TPoemArray& poems, const TPoemIndex&
 }
 
 std::optional<TNearMissKind> EditKind(std::string_view typed, std::string_view candidate) {
-    return EditKindOfChars(CharsOf(typed), CharsOf(candidate));
+    return EditKindOfChars(CharsOf(typed), candidate);
 }
 
 std::string NearMissMessage(const std::string& sentence) {

@@ -19,8 +19,8 @@ void OfferNearMiss(TfrmMain& w, const std::string& checked, const QString& typed
     std::vector<std::string> forms{checked};
     if (OptionsInForce(w).TraditionalInput) {
         const QByteArray utf8 = typed.toUtf8();
-        forms.push_back(TrimBytes(Utf8ToAnsi(SimplifiedUtf8(
-            std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))))));
+        forms.push_back(TrimBytes(Utf8ToAnsi(
+            SimplifiedUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))))));
     }
     const std::optional<TNearMiss> best =
         BestNearMiss(w.FPoems, w.FPoemIndex, rule, w.FUsedSentences.get(), forms);

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> toLatin(icu::Transliterator::createInstance(
-        "Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    std::unique_ptr<icu::Transliterator> toLatin(
+        icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
     if (U_FAILURE(status) || !toLatin) {
         std::fprintf(stderr, "no Han-Latin transliterator: %s\n", u_errorName(status));
         return 1;

@@ -131,9 +131,9 @@ TEST(PinyinKeys, ReadAlikeToneIgnored) {
         const char *A, *B;
         bool Same;
     } cases[] = {
-        {"窗", "床", true},  {"明", "名", true},  {"在", "再", true},  {"哪", "那", true},
-        {"牀", "床", true},  {"月", "日", false}, {"己", "已", false}, {"光", "广", false},
-        {"a", "a", false},   {"？", "？", false},
+        {"窗", "床", true}, {"明", "名", true},  {"在", "再", true},  {"哪", "那", true},
+        {"牀", "床", true}, {"月", "日", false}, {"己", "已", false}, {"光", "广", false},
+        {"a", "a", false},  {"？", "？", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SamePinyin(G(c.A), G(c.B)), c.Same) << c.A << c.B;
@@ -167,8 +167,7 @@ class NearMissOnTang300 : public testing::Test {
     // The finder's list, checked against the brute force; its best, or "" when there is none.
     static std::string Offer(const std::string& typed, const TRule& rule,
                              const TUsedSentences& used) {
-        const auto found =
-            FindNearMisses(window->FPoems, window->FPoemIndex, rule, &used, typed);
+        const auto found = FindNearMisses(window->FPoems, window->FPoemIndex, rule, &used, typed);
         EXPECT_EQ(found, BruteNearMisses(window->FPoems, rule, used, typed)) << AnsiToUtf8(typed);
         return found.empty() ? std::string() : AnsiToUtf8(found.front().Sentence);
     }
@@ -193,7 +192,12 @@ TEST_F(NearMissOnTang300, OffersTheNearestFittingLineNotSaid) {
         {"couplet with comma", "床前明月光，疑是地上霜", "月", "", {}, "床前明月光"},
         {"couplet, the other clause fits", "床前明月光，疑是地上霜", "霜", "", {}, "疑是地上霜"},
         {"couplet without comma", "床前明月光疑是地上霜", "月", "", {}, "床前明月光"},
-        {"couplet under a theme", "床前明月光疑是地上霜", "", "秋天（秋天、落叶）", {}, "疑是地上霜"},
+        {"couplet under a theme",
+         "床前明月光疑是地上霜",
+         "",
+         "秋天（秋天、落叶）",
+         {},
+         "疑是地上霜"},
         {"nothing near", "天地玄黄宇宙洪", "天", "", {}, ""},
         {"near line said", "窗前明月光", "月", "", {"床前明月光"}, ""},
         {"near line off the rule", "窗前明月光", "窗", "", {}, ""},
@@ -234,7 +238,8 @@ TEST_F(NearMissOnTang300, AgreesWithTheBruteForceOnRandomSlips) {
     TUsedSentences used;
     for (int round = 0; round < 150; ++round) {
         auto chars = Chars(index.SentenceText(static_cast<uint32_t>(pick(index.SentenceCount()))));
-        const auto other = Chars(index.SentenceText(static_cast<uint32_t>(pick(index.SentenceCount()))));
+        const auto other =
+            Chars(index.SentenceText(static_cast<uint32_t>(pick(index.SentenceCount()))));
         const std::string keyword = chars[pick(chars.size())];
         switch (round % 3) {
         case 0:
