@@ -131,9 +131,9 @@ TEST(PinyinKeys, ReadAlikeToneIgnored) {
         const char *A, *B;
         bool Same;
     } cases[] = {
-        {"窗", "床", true}, {"明", "名", true},  {"在", "再", true},  {"哪", "那", true},
-        {"牀", "床", true}, {"月", "日", false}, {"己", "已", false}, {"光", "广", false},
-        {"a", "a", false},  {"？", "？", false},
+        {"窗", "床", true},  {"明", "名", true},  {"在", "再", true},  {"哪", "那", true},
+        {"牀", "床", true},  {"月", "日", false}, {"己", "已", false}, {"光", "广", true},
+        {"光", "关", false}, {"a", "a", false},   {"？", "？", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SamePinyin(G(c.A), G(c.B)), c.Same) << c.A << c.B;
