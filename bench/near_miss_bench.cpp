@@ -39,7 +39,8 @@ std::vector<std::string> Slips(const TBenchStore& s, const TRule& rule, size_t c
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
     for (size_t k = 0; k < count; ++k) {
         auto chars = CharsOf(s.Index.SentenceText(fitting[pick(fitting.size())]));
-        const auto other = CharsOf(s.Index.SentenceText(pick(s.Index.SentenceCount())));
+        const auto other =
+            CharsOf(s.Index.SentenceText(static_cast<uint32_t>(pick(s.Index.SentenceCount()))));
         const std::string& any = other[pick(other.size())];
         switch (k % 3) {
         case 0:
