@@ -171,6 +171,26 @@ TEST_F(OptionsDialog, ConfirmedOptionsAreSavedAndReadBackByTheNextStart) {
     EXPECT_FALSE(again.FOptions.HighlightKeyword);
 }
 
+TEST_F(OptionsDialog, SuggestCorrectionIsOnByDefaultAndSavedWhenTurnedOff) {
+    bool shown = false;
+    dialogs.Then([&](QDialog& d) {
+        auto* box = d.findChild<QCheckBox*>("SuggestCorrection");
+        ASSERT_NE(box, nullptr);
+        shown = box->isChecked();
+        box->setChecked(false);
+        ClickButton("确定")(d);
+    });
+    ASSERT_TRUE(w.EditOptions());
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(w.FOptions.SuggestCorrection);
+    EXPECT_TRUE(SettingsText().contains("SuggestCorrection=0\n"));
+
+    TfrmMain again;
+    dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
+    again.FormCreate(&again);
+    EXPECT_FALSE(again.FOptions.SuggestCorrection);
+}
+
 TEST_F(OptionsDialog, AChangeTakesEffectAtTheNextGame) {
     PretendRunningGame("月", "", true);
     dialogs.Then(ChooseBeginnerAndMore());
