@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -156,7 +157,7 @@ class TCollector {
     const TRule& FRule;
     const TUsedSentences* FUsed;
     std::unordered_map<std::string_view, TNearMiss> FFound;
-    std::unordered_map<std::string_view, bool> FRefused; // texts that break the rule or were said
+    std::unordered_set<std::string_view> FRefused; // texts that break the rule or were said
 };
 
 void TCollector::Search(const TChars& piece) {
@@ -229,7 +230,7 @@ void TCollector::Consider(const TChars& piece, uint32_t id) {
     }
     const std::string sentence(text);
     if (!FitsRule(sentence, FRule) || (FUsed != nullptr && FUsed->Contains(sentence))) {
-        FRefused.emplace(text, true);
+        FRefused.insert(text);
         return;
     }
     FFound.emplace(text, TNearMiss{sentence, *kind, fame, id});
