@@ -1,6 +1,7 @@
 // The options dialog: the computer's knowledge, keyword highlighting, traditional input, the
-// time limit of a turn and the players' names for taking turns (kept for this run only). Confirmed
-// options are saved in the user's settings file and take effect when the next game starts.
+// offer of the nearest line, the time limit of a turn and the players' names for taking turns
+// (kept for this run only). Confirmed options are saved in the user's settings file and take
+// effect when the next game starts.
 #include "app/dialog_frame.h"
 #include "app/message_box.h"
 #include "app/uMain.h"
@@ -60,19 +61,25 @@ bool TfrmMain::EditOptions() {
 
     auto* highlight = new QCheckBox(Q("突出关键字"), dialog.get());
     highlight->setObjectName("HighlightKeyword");
-    highlight->setGeometry(30, 138, 120, 24);
+    highlight->setGeometry(30, 136, 120, 24);
     highlight->setChecked(FOptions.HighlightKeyword);
 
     auto* traditional = new QCheckBox(Q("繁体输入"), dialog.get());
     traditional->setObjectName("TraditionalInput");
-    traditional->setGeometry(170, 138, 120, 24);
+    traditional->setGeometry(170, 136, 120, 24);
     traditional->setChecked(FOptions.TraditionalInput);
 
+    auto* suggest = new QCheckBox(Q("纠错提示"), dialog.get());
+    suggest->setObjectName("SuggestCorrection");
+    suggest->setGeometry(30, 164, 120, 24);
+    suggest->setToolTip(Q("找不到的诗句只差一个字时，提示最接近的一句"));
+    suggest->setChecked(FOptions.SuggestCorrection);
+
     auto* limitLabel = new QLabel(Q("限时："), dialog.get());
-    limitLabel->setGeometry(30, 178, 50, 24);
+    limitLabel->setGeometry(30, 198, 50, 24);
     auto* limit = new QComboBox(dialog.get());
     limit->setObjectName("TurnTimeLimit");
-    limit->setGeometry(80, 176, 120, 26);
+    limit->setGeometry(80, 196, 120, 26);
     limitLabel->setBuddy(limit);
     for (int32_t seconds : kTurnTimeLimits) {
         limit->addItem(seconds == 0 ? Q("不限时") : QString::number(seconds) + Q(" 秒"), seconds);
@@ -84,7 +91,7 @@ bool TfrmMain::EditOptions() {
     std::array<std::string, 4> names = FOptions.PlayerNames;
     auto* players = new QPushButton(Q("轮流对诗…"), dialog.get());
     players->setObjectName("PlayerNames");
-    players->setGeometry(210, 176, 90, 26);
+    players->setGeometry(210, 196, 90, 26);
     players->setAutoDefault(false);
     QObject::connect(players, &QPushButton::clicked, dialog.get(),
                      [&names] { EditPlayerNames(names); });
@@ -103,6 +110,7 @@ bool TfrmMain::EditOptions() {
     chosen.TraditionalInput = traditional->isChecked();
     chosen.TurnTimeLimitSeconds = limit->currentData().toInt();
     chosen.PlayerNames = names;
+    chosen.SuggestCorrection = suggest->isChecked();
     FOptions = chosen;
 
     std::string error;

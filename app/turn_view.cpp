@@ -49,6 +49,9 @@ void TfrmMain::SubmitAnswer() {
         std::string message = VerdictMessage(result.Verdict, FGame.Rule().Keyword);
         if (result.Offer) {
             message += OfferText(*result.Offer);
+            // Enter submits the offered line as an ordinary answer; typing replaces it.
+            FInputEdit->setText(AnsiToQString(*result.Offer));
+            FInputEdit->selectAll();
         }
         SetCaption(FMessageLabel, message);
         return;

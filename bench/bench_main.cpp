@@ -2,6 +2,7 @@
 // prepares the data and the database server and writes docs/performance.md.
 #include "app/application.h"
 #include "bench/load_bench.h"
+#include "bench/near_miss_bench.h"
 #include "bench/turn_bench.h"
 #include "config/paths.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     SetProgramDirOverride(FHL_BIN_DIR);
     RegisterTurnBenchmarks();
     RegisterLoadBenchmarks();
+    RegisterNearMissBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

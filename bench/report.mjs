@@ -79,6 +79,23 @@ for (const store of stores) {
   }
 }
 
+// The near line offered after a refusal: one mistyped fitting line per iteration.
+for (const store of stores) {
+  for (const kw of ['月', '人', '不']) {
+    const b = byName.get(`nearmiss/${store.key}/${kw}`);
+    if (!b) continue;
+    const kase = `${store.key} · keyword ${kw} · a line one character off`;
+    if (b.error_occurred) {
+      failed('Near miss', kase, b);
+      continue;
+    }
+    const big = store.key === '其他诗词';
+    row('Near miss', `${kase} (${int(b.sentences)} sentences; ${num(100 * b.offered)} % offered)`,
+      `**${num(b.median_us)} µs** (max ${num(b.max_us)})`, '—', '—',
+      big ? '≤ 2,000 µs' : '—', big ? b.median_us <= 2000 : null);
+  }
+}
+
 const isLocalLoad = (x) => x.name.startsWith('load/') && !x.name.startsWith('load/stage') &&
   !x.name.startsWith('load/remote') && !x.name.includes(' beside ');
 const localTarget = (name) => (name === 'load/唐诗三百首' ? 30 : 50);

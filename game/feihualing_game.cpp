@@ -2,6 +2,7 @@
 
 #include "game/computer_level.h"
 #include "game/game_texts.h"
+#include "game/near_miss.h"
 #include "game/reply_pool.h"
 #include "game/traditional_input.h"
 #include "store/lookups.h"
@@ -91,6 +92,24 @@ TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence) c
     return said;
 }
 
+std::optional<std::string> TFeihualingGame::NearLine(const std::string& checked,
+                                                    const std::string& line,
+                                                    std::string_view typedUtf8) const {
+    // With traditional input the simplified form is searched too: the check keeps the form
+    // as typed when neither is in the store.
+    std::vector<std::string> forms{checked};
+    if (FOptions.TraditionalInput) {
+        forms.push_back(TrimBytes(typedUtf8.empty() ? SimplifiedAnsi(line)
+                                                    : Utf8ToAnsi(SimplifiedUtf8(typedUtf8))));
+    }
+    const std::optional<TNearMiss> best =
+        BestNearMiss(FStore.Poems(), FStore.Index(), FRule, &FUsed, forms);
+    if (!best) {
+        return std::nullopt;
+    }
+    return best->Sentence;
+}
+
 TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view typedUtf8) {
     TTurnResult result;
     if (!FPlaying) {
@@ -99,6 +118,9 @@ TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view ty
     result.Played = true;
     result.Line = AnswerForm(line, typedUtf8);
     result.Verdict = Check(result.Line);
+    if (result.Verdict == TAnswerVerdict::NotInStore && FOptions.SuggestCorrection) {
+        result.Offer = NearLine(result.Line, line, typedUtf8);
+    }
     if (result.Verdict != TAnswerVerdict::Accepted) {
         return result;
     }

@@ -119,6 +119,10 @@ class TFeihualingGame {
 
   private:
     std::string AnswerForm(const std::string& line, std::string_view typedUtf8) const;
+    // The stored sentence one edit from a line not found (纠错提示), when one fits and was
+    // not said.
+    std::optional<std::string> NearLine(const std::string& checked, const std::string& line,
+                                        std::string_view typedUtf8) const;
     TSaidSentence Credit(int player, const std::string& sentence) const;
     // Moves the turn on to the next player still in; the computer plays its turns here.
     void NextTurn(TTurnResult& result);

@@ -19,6 +19,7 @@ struct TGameOptions {
     bool HighlightKeyword = true;     // 突出关键字
     bool TraditionalInput = true;     // 繁体输入
     int32_t TurnTimeLimitSeconds = 0; // 限时: 0 (不限时), 15, 30 or 60
+    bool SuggestCorrection = true;    // 纠错提示: a line not found offers the nearest one
     // 轮流对诗: the names of the players at the machine (code page 936); with fewer than two
     // the game is the single player's.
     std::array<std::string, 4> PlayerNames;

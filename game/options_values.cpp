@@ -38,6 +38,9 @@ TGameOptions OptionsFromValues(const TOptionValues& values) {
         } else if (key == "TraditionalInput") {
             options.TraditionalInput = TGameOptions{}.TraditionalInput;
             ReadFlag(value, options.TraditionalInput);
+        } else if (key == "SuggestCorrection") {
+            options.SuggestCorrection = TGameOptions{}.SuggestCorrection;
+            ReadFlag(value, options.SuggestCorrection);
         } else if (key == "TurnTimeLimitSeconds") {
             options.TurnTimeLimitSeconds = TGameOptions{}.TurnTimeLimitSeconds;
             for (int32_t limit : kTurnTimeLimits) {
@@ -62,5 +65,6 @@ TOptionValues OptionsToValues(const TGameOptions& options) {
         {"HighlightKeyword", options.HighlightKeyword ? "1" : "0"},
         {"TraditionalInput", options.TraditionalInput ? "1" : "0"},
         {"TurnTimeLimitSeconds", std::to_string(options.TurnTimeLimitSeconds)},
+        {"SuggestCorrection", options.SuggestCorrection ? "1" : "0"},
     };
 }

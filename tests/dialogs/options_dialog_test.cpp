@@ -150,7 +150,7 @@ TEST_F(OptionsDialog, ConfirmedOptionsAreSavedAndReadBackByTheNextStart) {
     // Only the options' section changed; the rest of the file is as the user left it.
     EXPECT_EQ(SettingsText(), "; mine\n[Database]\nDatabasePassword=x\n\n[Options]\n"
                               "ComputerLevel=Beginner\nHighlightKeyword=0\nTraditionalInput=0\n"
-                              "TurnTimeLimitSeconds=30\n[Other]\nA=1\n");
+                              "TurnTimeLimitSeconds=30\nSuggestCorrection=1\n[Other]\nA=1\n");
     EXPECT_EQ(std::filesystem::status(SettingsPath().toStdString()).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
@@ -169,6 +169,26 @@ TEST_F(OptionsDialog, ConfirmedOptionsAreSavedAndReadBackByTheNextStart) {
     EXPECT_EQ(again.Setup().FOptions.ComputerLevel, TComputerLevel::Beginner);
     EXPECT_EQ(again.Setup().FOptions.TurnTimeLimitSeconds, 30);
     EXPECT_FALSE(again.Setup().FOptions.HighlightKeyword);
+}
+
+TEST_F(OptionsDialog, SuggestCorrectionIsOnByDefaultAndSavedWhenTurnedOff) {
+    bool shown = false;
+    dialogs.Then([&](QDialog& d) {
+        auto* box = d.findChild<QCheckBox*>("SuggestCorrection");
+        ASSERT_NE(box, nullptr);
+        shown = box->isChecked();
+        box->setChecked(false);
+        ClickButton("确定")(d);
+    });
+    ASSERT_TRUE(w.EditOptions());
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(w.Setup().FOptions.SuggestCorrection);
+    EXPECT_TRUE(SettingsText().contains("SuggestCorrection=0\n"));
+
+    TfrmMain again;
+    dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
+    again.FormCreate(&again);
+    EXPECT_FALSE(again.FOptions.SuggestCorrection);
 }
 
 TEST_F(OptionsDialog, AChangeTakesEffectAtTheNextGame) {

@@ -179,11 +179,13 @@ TEST(OptionValuesTest, ReadsWritesAndShrugsOffBadValues) {
                 o.TurnTimeLimitSeconds = limit;
                 o.HighlightKeyword = flag;
                 o.TraditionalInput = !flag;
+                o.SuggestCorrection = flag;
                 const TGameOptions back = OptionsFromValues(OptionsToValues(o));
                 EXPECT_EQ(back.ComputerLevel, o.ComputerLevel);
                 EXPECT_EQ(back.TurnTimeLimitSeconds, o.TurnTimeLimitSeconds);
                 EXPECT_EQ(back.HighlightKeyword, o.HighlightKeyword);
                 EXPECT_EQ(back.TraditionalInput, o.TraditionalInput);
+                EXPECT_EQ(back.SuggestCorrection, o.SuggestCorrection);
             }
         }
     }

@@ -64,6 +64,8 @@ class OutsideCodePage : public BadInput, public testing::WithParamInterface<TTyp
 
 TEST_P(OutsideCodePage, TypedCharactersWithoutAFormAreRefused) {
     // Typed as an input method commits text, which is how such characters arrive.
+    // Only the refusal is looked at here: a line one character off is not offered.
+    w.FGameOptions.SuggestCorrection = false;
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf16(GetParam().Text));
     QApplication::sendEvent(w.Screen().FInputEdit, &commit);
