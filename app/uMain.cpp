@@ -3,6 +3,7 @@
 #include "app/fonts.h"
 #include "app/handler_guard.h"
 #include "app/qtext.h"
+#include "app/settings_notice.h"
 #include "app/virtual_keys.h"
 #include "config/paths.h"
 #include "config/settings.h"
@@ -88,7 +89,9 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FComputerScore = 0;
     FRound = 0;
     FPlaying = false;
-    FOptions = OptionsFromValues(ReadSettings().Options);
+    const TSettings settings = ReadSettings();
+    ReportUnreadableSettings(settings);
+    FOptions = OptionsFromValues(settings.Options);
     FGameOptions = FOptions;
 
     FUsedSentences = std::make_unique<TUsedSentences>();

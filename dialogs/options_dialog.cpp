@@ -2,6 +2,7 @@
 // the time limit of a turn. Confirmed options are saved in the user's settings file and
 // take effect when the next game starts.
 #include "app/message_box.h"
+#include "app/settings_notice.h"
 #include "app/uMain.h"
 #include "config/settings.h"
 #include "dialogs/dialog_frame.h"
@@ -66,10 +67,13 @@ bool TfrmMain::EditOptions() {
     FOptions = chosen;
 
     std::string error;
-    if (!WriteUserSection(kOptionsSection, OptionsToValues(FOptions), error)) {
+    std::string keptBrokenAs;
+    if (!WriteUserSection(kOptionsSection, OptionsToValues(FOptions), error, &keptBrokenAs)) {
         // The options still hold for this run; only remembering them failed.
         ShowMessageBox(Utf8ToAnsi("选项未能保存，本次运行仍然有效。\n") + Utf8ToAnsi(error),
                        Utf8ToAnsi("选项"), TMsgIcon::Warning);
+    } else if (!keptBrokenAs.empty()) {
+        ReportKeptBrokenSettings(UserSettingsPath(), keptBrokenAs);
     }
     return true;
 }

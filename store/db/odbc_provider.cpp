@@ -165,15 +165,39 @@ std::u16string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char16_t* w
     return out + what;
 }
 
+// Runs one statement whose result is not needed; false when it fails.
+bool RunStatement(SQLHDBC dbc, const std::string& text) {
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
+        return false;
+    }
+    std::string sql = text;
+    const SQLRETURN r = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return Ok(r) || r == SQL_NO_DATA;
+}
+
 // SQLite opens any file without reading it, so a damaged file, or an empty one (which SQLite
 // takes for a new database), would fail only at the first statement, after the connection
 // was reported as made. Reading the schema now makes such a file fail to connect.
-void CheckSqliteFile(SQLHDBC dbc, const TSecretScrubber& scrubber) {
+// While another process writes to the file SQLite keeps readers waiting; the SQLite driver's
+// own default wait is 100 s. Unless the string sets the driver's Timeout, the wait is the
+// connection time-out, after which the file fails to connect like an unreachable server.
+void CheckSqliteFile(SQLHDBC dbc, const TSecretScrubber& scrubber,
+                     const std::string& connectionString, int loginTimeoutSeconds) {
     SQLCHAR name[64] = {};
     SQLSMALLINT length = 0;
     if (!Ok(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length)) ||
         std::string(reinterpret_cast<const char*>(name)) != "SQLite") {
         return;
+    }
+    bool timeoutStated = false;
+    try {
+        timeoutStated = TConnParams::Parse(connectionString).Has("Timeout");
+    } catch (const TDbError&) {
+    }
+    if (!timeoutStated && loginTimeoutSeconds > 0) {
+        RunStatement(dbc, "PRAGMA busy_timeout = " + std::to_string(loginTimeoutSeconds * 1000));
     }
     SQLHSTMT st = SQL_NULL_HSTMT;
     if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
@@ -450,7 +474,7 @@ class TOdbcProvider : public TDbProvider {
                 FScrubber.Clean(Diagnostics(SQL_HANDLE_DBC, h.Dbc, u"Unable to connect")));
         }
         h.Connected = true;
-        CheckSqliteFile(h.Dbc, FScrubber);
+        CheckSqliteFile(h.Dbc, FScrubber, connectionString, loginTimeoutSeconds);
         SQLUINTEGER getData = 0;
         if (Ok(SQLGetInfo(h.Dbc, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr))) {
             h.GetDataBound = (getData & SQL_GD_BOUND) != 0;
