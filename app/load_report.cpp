@@ -37,15 +37,17 @@ bool WantsLoadReport(int argc, char** argv) {
 }
 
 uint64_t PoemsChecksum(const TPoemArray& poems) {
-    uint64_t hash = kFnvOffset;
+    uint64_t sum = 0;
     for (size_t i = 0; i < poems.size(); ++i) {
         const TStoredPoem poem = poems[i];
+        uint64_t hash = kFnvOffset;
         Mix(hash, poem.Title);
         Mix(hash, poem.Author);
         Mix(hash, poem.Dynasty);
         Mix(hash, poem.Content);
+        sum += hash;
     }
-    return hash;
+    return sum;
 }
 
 int RunLoadReport(int argc, char** argv) {

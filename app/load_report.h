@@ -19,5 +19,7 @@ bool WantsLoadReport(int argc, char** argv);
 
 int RunLoadReport(int argc, char** argv);
 
-// FNV-1a over every poem's title, author, dynasty and content, each followed by a 0 byte.
+// The sum of FNV-1a hashes of every poem (its title, author, dynasty and content, each
+// followed by a 0 byte): the same rows give the same sum in whatever order a server sent
+// them (PostgreSQL starts concurrent scans of a large table where another one is).
 uint64_t PoemsChecksum(const TPoemArray& poems);

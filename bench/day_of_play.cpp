@@ -119,6 +119,18 @@ struct TFigures {
 
 TFigures Measure() { return {ResidentKiB(), EntriesIn("/proc/self/fd"), EntriesIn("/proc/self/task")}; }
 
+// A sentence is two-byte characters only: a character is found at an even offset, never
+// across two of them.
+bool HasChar(std::string_view sentence, std::string_view ch) {
+    for (size_t at = sentence.find(ch); at != std::string_view::npos;
+         at = sentence.find(ch, at + 1)) {
+        if (at % 2 == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The few places of the window the driver touches.
 QString Message(const TfrmMain& w) { return w.FMessageLabel->text(); }
 
@@ -153,7 +165,7 @@ class TDay {
             const auto sentences = W.FPoems[i].Sentences;
             for (size_t k = 0; k < sentences.size(); ++k) {
                 const std::string_view sentence = sentences[k];
-                if (sentence.find(keyword) != std::string_view::npos) {
+                if (HasChar(sentence, keyword)) {
                     Candidates.emplace_back(sentence);
                 }
             }
@@ -201,7 +213,7 @@ class TDay {
         if (W.FComputerScore != computer + 1 ||
             Message(W) != QString::fromUtf8("电脑已回复，轮到你了！")) {
             Wrong("no reply", sentence);
-        } else if (reply.find(Utf8ToAnsi("月")) == std::string::npos ||
+        } else if (!HasChar(reply, Utf8ToAnsi("月")) ||
                    W.FPoemIndex.FindPoem(reply) < 0 || Said.count(reply) != 0) {
             Wrong("a reply that does not fit", reply);
         }

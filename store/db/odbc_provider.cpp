@@ -123,6 +123,29 @@ std::string WithPsqlStreaming(const std::string& odbc) {
     return out;
 }
 
+// While another process writes to an SQLite file, SQLite keeps readers waiting, and the
+// SQLite driver's own default wait is 100 s (already while it connects). A string that names
+// that driver and sets no Timeout of its own waits the connection time-out instead, after
+// which the file fails to connect like an unreachable server.
+std::string WithSqliteTimeout(const std::string& odbc, int loginTimeoutSeconds) {
+    TConnParams params;
+    try {
+        params = TConnParams::Parse(odbc);
+    } catch (const TDbError&) {
+        return odbc;
+    }
+    const std::string driver = UpperAscii(params.Find("DRIVER").value_or(""));
+    if (driver.find("SQLITE") == std::string::npos || params.Has("Timeout") ||
+        loginTimeoutSeconds <= 0) {
+        return odbc;
+    }
+    std::string out = odbc;
+    if (!out.empty() && out.back() != ';') {
+        out += ';';
+    }
+    return out + "Timeout=" + std::to_string(int64_t{loginTimeoutSeconds} * 1000) + ";";
+}
+
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");
 
 // Rows asked for in one fetch, and the room bound for one value (in UTF-16 units, with the
@@ -165,39 +188,15 @@ std::u16string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char16_t* w
     return out + what;
 }
 
-// Runs one statement whose result is not needed; false when it fails.
-bool RunStatement(SQLHDBC dbc, const std::string& text) {
-    SQLHSTMT st = SQL_NULL_HSTMT;
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
-        return false;
-    }
-    std::string sql = text;
-    const SQLRETURN r = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    return Ok(r) || r == SQL_NO_DATA;
-}
-
 // SQLite opens any file without reading it, so a damaged file, or an empty one (which SQLite
 // takes for a new database), would fail only at the first statement, after the connection
 // was reported as made. Reading the schema now makes such a file fail to connect.
-// While another process writes to the file SQLite keeps readers waiting; the SQLite driver's
-// own default wait is 100 s. Unless the string sets the driver's Timeout, the wait is the
-// connection time-out, after which the file fails to connect like an unreachable server.
-void CheckSqliteFile(SQLHDBC dbc, const TSecretScrubber& scrubber,
-                     const std::string& connectionString, int loginTimeoutSeconds) {
+void CheckSqliteFile(SQLHDBC dbc, const TSecretScrubber& scrubber) {
     SQLCHAR name[64] = {};
     SQLSMALLINT length = 0;
     if (!Ok(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length)) ||
         std::string(reinterpret_cast<const char*>(name)) != "SQLite") {
         return;
-    }
-    bool timeoutStated = false;
-    try {
-        timeoutStated = TConnParams::Parse(connectionString).Has("Timeout");
-    } catch (const TDbError&) {
-    }
-    if (!timeoutStated && loginTimeoutSeconds > 0) {
-        RunStatement(dbc, "PRAGMA busy_timeout = " + std::to_string(loginTimeoutSeconds * 1000));
     }
     SQLHSTMT st = SQL_NULL_HSTMT;
     if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
@@ -462,7 +461,8 @@ class TOdbcProvider : public TDbProvider {
                           reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         // The narrow call, in UTF-8: driver managers narrow a wide string character by
         // character for drivers without wide calls, which breaks non-ASCII paths.
-        std::string text = WithPsqlStreaming(ForDriverManager(connectionString));
+        std::string text = WithSqliteTimeout(
+            WithPsqlStreaming(ForDriverManager(connectionString)), loginTimeoutSeconds);
         SQLCHAR out[1024];
         SQLSMALLINT outLength = 0;
         const SQLRETURN r = SQLDriverConnect(
@@ -474,7 +474,7 @@ class TOdbcProvider : public TDbProvider {
                 FScrubber.Clean(Diagnostics(SQL_HANDLE_DBC, h.Dbc, u"Unable to connect")));
         }
         h.Connected = true;
-        CheckSqliteFile(h.Dbc, FScrubber, connectionString, loginTimeoutSeconds);
+        CheckSqliteFile(h.Dbc, FScrubber);
         SQLUINTEGER getData = 0;
         if (Ok(SQLGetInfo(h.Dbc, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr))) {
             h.GetDataBound = (getData & SQL_GD_BOUND) != 0;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -79,6 +80,12 @@ class BrokenSettings : public testing::TestWithParam<TBrokenCase> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(programDir.isValid());
+        ASSERT_TRUE(configHome.isValid());
+        // A folder of each case's own: a file is named once per run, and each case is a
+        // file of its own.
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        oldConfigHome = old != nullptr ? old : "";
+        setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
         SetProgramDirOverride(programDir.path().toStdString());
         unsetenv(kEnvDatabasePassword);
         unsetenv(kEnvRemoteConnectionString);
@@ -92,6 +99,7 @@ class BrokenSettings : public testing::TestWithParam<TBrokenCase> {
         SetMessageBoxSink({});
         Clean();
         SetProgramDirOverride("");
+        setenv("XDG_CONFIG_HOME", oldConfigHome.c_str(), 1);
     }
     void Clean() {
         std::error_code ec;
@@ -102,6 +110,8 @@ class BrokenSettings : public testing::TestWithParam<TBrokenCase> {
     }
 
     QTemporaryDir programDir;
+    QTemporaryDir configHome;
+    std::string oldConfigHome;
     fs::path user;
     std::vector<TMessageBoxCall> boxes;
 };

@@ -2,6 +2,7 @@
 // the loader's boxes or in an error passed on to the caller, never in a crash or a wait past
 // the connection time-out, and the file is left as it was. Each case runs twice: with the
 // connection string from the environment and from the settings file a user edits.
+#include "config/settings.h"
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"
@@ -44,9 +45,9 @@ struct TSqliteCase {
     bool NeedsPermissions; // the case relies on permission bits
 };
 
-// 40 poems of two sentences each; poem 20 is long enough to spill over several pages.
-constexpr int kRows = 40;
-constexpr int kLongRow = 20;
+// 400 poems of two sentences each (several pages); poem 200 is long enough to spill over several pages.
+constexpr int kRows = 400;
+constexpr int kLongRow = 200;
 
 std::string PoemsSql(const std::string& columns, const std::string& values) {
     return "PRAGMA page_size=4096;\n"
@@ -244,7 +245,8 @@ void FolderUnlisted(TDamagedSqlite& t) {
 }
 
 // A writer died in the middle of a transaction (its pages half written, the journal left
-// behind), and the folder is read-only, so the journal cannot be played back and removed.
+// behind), and the folder and files are read-only (an installed copy, say), so the journal
+// cannot be played back and removed.
 void ReadOnlyFolderWithJournal(TDamagedSqlite& t) {
     t.MakePoems();
     const fs::path copy = t.folder / "copy";
@@ -267,6 +269,8 @@ void ReadOnlyFolderWithJournal(TDamagedSqlite& t) {
     fs::rename(copy / "poems.sqlite", t.file);
     fs::rename(copy / "poems.sqlite-journal", fs::path(t.file.string() + "-journal"));
     fs::remove(copy);
+    fs::permissions(t.file, fs::perms::owner_read);
+    fs::permissions(fs::path(t.file.string() + "-journal"), fs::perms::owner_read);
     fs::permissions(t.folder, fs::perms::owner_read | fs::perms::owner_exec);
 }
 
@@ -321,6 +325,7 @@ TEST_P(TDamagedSqlite, EndsInABoxOrAnErrorAndLeavesTheFileAsItWas) {
         break;
     case TOutcome::ErrorPassedOn:
         EXPECT_NE(error.find(c.Message), std::string::npos) << error;
+        std::printf("%s: %s\n", c.Name, error.c_str());
         EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConnected}));
         break;
     }
@@ -336,7 +341,7 @@ TEST_P(TDamagedSqlite, EndsInABoxOrAnErrorAndLeavesTheFileAsItWas) {
 }
 
 const TSqliteCase kCases[] = {
-    {"TruncatedAtHalf", TruncatedAtHalf, TOutcome::ErrorPassedOn, 0, "malformed", false},
+    {"TruncatedAtHalf", TruncatedAtHalf, TOutcome::ConnectBox, 0, "", false},
     {"ZeroedPageAmongTheRows", ZeroedLeafPage, TOutcome::ErrorPassedOn, 0, "malformed", false},
     {"ZeroedPageOfOneLongRow", ZeroedOverflowPage, TOutcome::ErrorPassedOn, kLongRow - 1,
      "malformed", false},
