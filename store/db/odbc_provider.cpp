@@ -124,9 +124,10 @@ std::string WithPsqlStreaming(const std::string& odbc) {
 }
 
 // While another process writes to an SQLite file, SQLite keeps readers waiting, and the
-// SQLite driver's own default wait is 100 s (already while it connects). A string that names
-// that driver and sets no Timeout of its own waits the connection time-out instead, after
-// which the file fails to connect like an unreachable server.
+// SQLite driver's own default wait is 100 s per statement. A string that names that driver
+// and sets no Timeout of its own waits half the connection time-out per statement instead:
+// the driver's statement while it connects and the schema read after it then end within the
+// time-out, and the file fails to connect like an unreachable server.
 std::string WithSqliteTimeout(const std::string& odbc, int loginTimeoutSeconds) {
     TConnParams params;
     try {
@@ -143,7 +144,7 @@ std::string WithSqliteTimeout(const std::string& odbc, int loginTimeoutSeconds) 
     if (!out.empty() && out.back() != ';') {
         out += ';';
     }
-    return out + "Timeout=" + std::to_string(int64_t{loginTimeoutSeconds} * 1000) + ";";
+    return out + "Timeout=" + std::to_string(int64_t{loginTimeoutSeconds} * 500) + ";";
 }
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");

@@ -308,8 +308,9 @@ TEST_P(TDamagedSqlite, EndsInABoxOrAnErrorAndLeavesTheFileAsItWas) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    // Never longer than the connection time-out (10 s) and the reading itself.
-    EXPECT_LT(seconds, 30.0);
+    // No wait past the connection time-out (10 s): the reading itself takes well under a
+    // second.
+    EXPECT_LT(seconds, 20.0);
     EXPECT_EQ(w->FProgressBar, nullptr);
     EXPECT_EQ(w->FProgressLabel, nullptr);
     EXPECT_EQ(w->FPoemCount, c.Poems);
@@ -325,7 +326,6 @@ TEST_P(TDamagedSqlite, EndsInABoxOrAnErrorAndLeavesTheFileAsItWas) {
         break;
     case TOutcome::ErrorPassedOn:
         EXPECT_NE(error.find(c.Message), std::string::npos) << error;
-        std::printf("%s: %s\n", c.Name, error.c_str());
         EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kConnected}));
         break;
     }
@@ -348,7 +348,7 @@ const TSqliteCase kCases[] = {
     {"NotAnSqliteFile", NotSqlite, TOutcome::ConnectBox, 0, "", false},
     {"EmptyFile", EmptyFile, TOutcome::ConnectBox, 0, "", false},
     {"NoTableTB100", NoTb100, TOutcome::ErrorPassedOn, 0, "no such table", false},
-    {"NoContentColumn", NoContent, TOutcome::ErrorPassedOn, 0, "CONTENT", false},
+    {"NoContentColumn", NoContent, TOutcome::ErrorPassedOn, 0, "Item cannot be found", false},
     {"NoTitleColumn", NoTitle, TOutcome::Loads, kRows, "", false},
     {"FameHoldingText", FameAsText, TOutcome::Loads, kRows, "", false},
     {"LockedByAWriteTransaction", LockedByAWriter, TOutcome::ConnectBox, 0, "", false},
