@@ -28,7 +28,9 @@ void Mix(uint64_t& hash, std::string_view bytes) {
     hash = (hash ^ 0u) * kFnvPrime;
 }
 
-QString FromAnsi(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+QString FromAnsi(const std::string& ansi) {
+    return QString::fromStdString(AnsiToUtf8(ansi));
+}
 
 } // namespace
 
@@ -68,7 +70,8 @@ int RunLoadReport(int argc, char** argv) {
     TApplication app(argc, argv);
     QJsonArray boxes;
     SetMessageBoxSink([&boxes](const TMessageBoxCall& call) {
-        boxes.append(QJsonObject{{"caption", FromAnsi(call.Caption)}, {"text", FromAnsi(call.Text)}});
+        boxes.append(
+            QJsonObject{{"caption", FromAnsi(call.Caption)}, {"text", FromAnsi(call.Text)}});
     });
 
     QJsonObject report{{"source", source}};

@@ -23,7 +23,7 @@ void ReportUnreadableSettings(const TSettings& settings) {
 }
 
 void ReportKeptBrokenSettings(const std::string& path, const std::string& keptAs) {
-    ShowMessageBox(Utf8ToAnsi("无法读取的设置文件已原样保留为：\n" + keptAs +
-                              "\n新的设置已写入：\n" + path),
-                   Utf8ToAnsi(kCaptionUtf8), TMsgIcon::Warning);
+    ShowMessageBox(
+        Utf8ToAnsi("无法读取的设置文件已原样保留为：\n" + keptAs + "\n新的设置已写入：\n" + path),
+        Utf8ToAnsi(kCaptionUtf8), TMsgIcon::Warning);
 }

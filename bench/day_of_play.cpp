@@ -82,7 +82,8 @@ class TDialogAnswerer : public QObject {
         }
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
             const QString text = button->text();
-            if (chosen && (text == QString::fromUtf8("确定") || text == QString::fromUtf8("开始"))) {
+            if (chosen &&
+                (text == QString::fromUtf8("确定") || text == QString::fromUtf8("开始"))) {
                 ++Answered;
                 button->click();
                 return;
@@ -117,7 +118,9 @@ struct TFigures {
     int Threads = 0;
 };
 
-TFigures Measure() { return {ResidentKiB(), EntriesIn("/proc/self/fd"), EntriesIn("/proc/self/task")}; }
+TFigures Measure() {
+    return {ResidentKiB(), EntriesIn("/proc/self/fd"), EntriesIn("/proc/self/task")};
+}
 
 // A sentence is two-byte characters only: a character is found at an even offset, never
 // across two of them.
@@ -132,7 +135,9 @@ bool HasChar(std::string_view sentence, std::string_view ch) {
 }
 
 // The few places of the window the driver touches.
-QString Message(const TfrmMain& w) { return w.FMessageLabel->text(); }
+QString Message(const TfrmMain& w) {
+    return w.FMessageLabel->text();
+}
 
 void Submit(TfrmMain& w, const std::string& sentenceAnsi) {
     w.FInputEdit->setText(AnsiToQString(sentenceAnsi));
@@ -213,8 +218,8 @@ class TDay {
         if (W.FComputerScore != computer + 1 ||
             Message(W) != QString::fromUtf8("电脑已回复，轮到你了！")) {
             Wrong("no reply", sentence);
-        } else if (!HasChar(reply, Utf8ToAnsi("月")) ||
-                   W.FPoemIndex.FindPoem(reply) < 0 || Said.count(reply) != 0) {
+        } else if (!HasChar(reply, Utf8ToAnsi("月")) || W.FPoemIndex.FindPoem(reply) < 0 ||
+                   Said.count(reply) != 0) {
             Wrong("a reply that does not fit", reply);
         }
         Said.insert(reply);

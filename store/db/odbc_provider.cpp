@@ -462,8 +462,8 @@ class TOdbcProvider : public TDbProvider {
                           reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         // The narrow call, in UTF-8: driver managers narrow a wide string character by
         // character for drivers without wide calls, which breaks non-ASCII paths.
-        std::string text = WithSqliteTimeout(
-            WithPsqlStreaming(ForDriverManager(connectionString)), loginTimeoutSeconds);
+        std::string text = WithSqliteTimeout(WithPsqlStreaming(ForDriverManager(connectionString)),
+                                             loginTimeoutSeconds);
         SQLCHAR out[1024];
         SQLSMALLINT outLength = 0;
         const SQLRETURN r = SQLDriverConnect(

@@ -9,9 +9,9 @@
 #include "tests/support/no_permission_override.h"
 
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -48,8 +48,7 @@ std::string Garbage(size_t size) {
 }
 
 const TBrokenCase kBroken[] = {
-    {"BinaryGarbage", [](const fs::path& p) { WriteAll(p, kSecretLine + Garbage(4096)); },
-     false},
+    {"BinaryGarbage", [](const fs::path& p) { WriteAll(p, kSecretLine + Garbage(4096)); }, false},
     {"FiftyMegabytes",
      [](const fs::path& p) {
          std::string text = kSecretLine;

@@ -40,12 +40,13 @@ struct TSqliteCase {
     const char* Name;
     std::function<void(TDamagedSqlite&)> Prepare;
     TOutcome Outcome;
-    int Poems;            // stored afterwards
-    const char* Message;  // part of the error passed on, for ErrorPassedOn
+    int Poems;             // stored afterwards
+    const char* Message;   // part of the error passed on, for ErrorPassedOn
     bool NeedsPermissions; // the case relies on permission bits
 };
 
-// 400 poems of two sentences each (several pages); poem 200 is long enough to spill over several pages.
+// 400 poems of two sentences each (several pages); poem 200 is long enough to spill over several
+// pages.
 constexpr int kRows = 400;
 constexpr int kLongRow = 200;
 
@@ -197,7 +198,9 @@ void NotSqlite(TDamagedSqlite& t) {
     std::ofstream(t.file, std::ios::binary) << std::string(10000, 'x');
 }
 
-void EmptyFile(TDamagedSqlite& t) { std::ofstream(t.file, std::ios::binary).flush(); }
+void EmptyFile(TDamagedSqlite& t) {
+    std::ofstream(t.file, std::ios::binary).flush();
+}
 
 void NoTb100(TDamagedSqlite& t) {
     t.Sqlite("CREATE TABLE TB101 (CONTENT TEXT);\n"
@@ -360,14 +363,15 @@ const TSqliteCase kCases[] = {
     {"PathWithSpacesAndChinese", SpacesAndChinese, TOutcome::Loads, kRows, "", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TDamagedSqlite,
-    testing::Combine(testing::ValuesIn(kCases),
-                     testing::Values(TVia::Environment, TVia::UserSettingsFile)),
-    [](const auto& p) {
-        return std::string(std::get<0>(p.param).Name) +
-               (std::get<1>(p.param) == TVia::Environment ? "_FromEnvironment"
-                                                          : "_FromUserSettings");
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, TDamagedSqlite,
+                         testing::Combine(testing::ValuesIn(kCases),
+                                          testing::Values(TVia::Environment,
+                                                          TVia::UserSettingsFile)),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).Name) +
+                                    (std::get<1>(p.param) == TVia::Environment
+                                         ? "_FromEnvironment"
+                                         : "_FromUserSettings");
+                         });
 
 } // namespace
