@@ -338,9 +338,10 @@ int main(int argc, char** argv) {
     const TFigures last = Measure();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double growth =
-        first.RssKiB > 0 ? 100.0 * static_cast<double>(last.RssKiB - first.RssKiB) / first.RssKiB
-                         : 0.0;
+    const double growth = first.RssKiB > 0
+                              ? 100.0 * static_cast<double>(last.RssKiB - first.RssKiB) /
+                                    static_cast<double>(first.RssKiB)
+                              : 0.0;
 
     const bool versus = w.FVersusComputer;
     const bool ok = day.WrongVerdicts == 0 && badBoxes == 0 && dialogs.Unanswerable == 0 &&
