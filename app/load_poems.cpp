@@ -5,6 +5,7 @@
 #include "app/load_progress.h"
 #include "app/message_box.h"
 #include "app/qtext.h"
+#include "app/settings_notice.h"
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "config/settings.h"
@@ -60,6 +61,7 @@ void TfrmMain::LoadPoems() {
     }
     const TPoemSource& source = kPoemSources[FSourceIndex];
     const TSettings settings = ReadSettings();
+    ReportUnreadableSettings(settings);
 
     // The rows read so far reach the store however the reading ends. A failure is held until
     // the display is gone, so that no window messages are processed while it unwinds.

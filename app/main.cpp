@@ -1,7 +1,9 @@
-// Program entry: no arguments are read; an exception that reaches here ends the program
-// after a box with caption "Error".
+// Program entry: an exception that reaches here ends the program after a box with caption
+// "Error". The game reads no arguments; only a first argument --load-report starts the
+// measuring mode of app/load_report.h instead of the game.
 #include "app/application.h"
 #include "app/handler_guard.h"
+#include "app/load_report.h"
 #include "app/message_box.h"
 #include "app/qtext.h"
 #include "app/startup_probe.h"
@@ -24,6 +26,9 @@ void ShowFatal(const char* message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (WantsLoadReport(argc, argv)) {
+        return RunLoadReport(argc, argv);
+    }
     std::unique_ptr<TApplication> app;
     try {
         app = std::make_unique<TApplication>(argc, argv);

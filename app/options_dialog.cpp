@@ -4,6 +4,7 @@
 // effect when the next game starts.
 #include "app/dialog_frame.h"
 #include "app/message_box.h"
+#include "app/settings_notice.h"
 #include "app/uMain.h"
 #include "config/settings.h"
 #include "game/options_values.h"
@@ -114,10 +115,13 @@ bool TfrmMain::EditOptions() {
     FOptions = chosen;
 
     std::string error;
-    if (!WriteUserSection(kOptionsSection, OptionsToValues(FOptions), error)) {
+    std::string keptBrokenAs;
+    if (!WriteUserSection(kOptionsSection, OptionsToValues(FOptions), error, &keptBrokenAs)) {
         // The options still hold for this run; only remembering them failed.
         ShowMessageBox(Utf8ToAnsi("选项未能保存，本次运行仍然有效。\n") + Utf8ToAnsi(error),
                        Utf8ToAnsi("选项"), TMsgIcon::Warning);
+    } else if (!keptBrokenAs.empty()) {
+        ReportKeptBrokenSettings(UserSettingsPath(), keptBrokenAs);
     }
     return true;
 }

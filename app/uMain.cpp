@@ -4,6 +4,7 @@
 #include "app/handler_guard.h"
 #include "app/help_window.h"
 #include "app/qtext.h"
+#include "app/settings_notice.h"
 #include "app/virtual_keys.h"
 #include "config/paths.h"
 #include "config/settings.h"
@@ -86,7 +87,9 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FKeyword.clear();
     FTheme.clear();
     FKeywordMode = true;
-    FOptions = OptionsFromValues(ReadSettings().Options);
+    const TSettings settings = ReadSettings();
+    ReportUnreadableSettings(settings);
+    FOptions = OptionsFromValues(settings.Options);
     FGame.Reset(FOptions);
 
     FBackground = std::make_unique<QImage>();

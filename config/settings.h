@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct TSettings {
     // The [Options] section: the program's file first, then the user's, so that a later
     // value of a key wins.
     TIniValues Options;
+    // Settings files that exist but could not be read as settings (UTF-8); none of their
+    // values is used.
+    std::vector<std::string> UnreadableFiles;
 };
 
 inline constexpr const char* kSettingsFileName = "feihualing.ini";
@@ -29,11 +33,21 @@ inline constexpr const char* kEnvRemoteConnectionString = "FEIHUALING_REMOTE_CON
 
 TSettings ReadSettings();
 
+enum class TSettingsFileState { Absent, Readable, Unreadable };
+
+// Whether the file at path is there and can be read as a settings file: a regular file of
+// at most 1 MiB, in UTF-8 (a byte order mark allowed), without NUL bytes or lines over 64 KiB.
+TSettingsFileState SettingsFileState(const std::string& path);
+bool SettingsTextIsReadable(std::string_view text);
+
 // The user's settings file (<config folder>/feihualing/feihualing.ini); empty when the
 // platform names no configuration folder.
 std::string UserSettingsPath();
 
 // Replaces the keys of one section of the user's settings file, leaving every other line
 // of the file as it was, and creates the file (readable by its owner only) when there is
-// none. False with a reason on failure; the file is then unchanged.
-bool WriteUserSection(const std::string& section, const TIniValues& values, std::string& error);
+// none. A file that cannot be read (TSettingsFileState::Unreadable) is first renamed to
+// feihualing.ini.broken (or .broken.2 and on, whichever is free), whose path then goes to
+// keptBrokenAs. False with a reason on failure; the file is then unchanged.
+bool WriteUserSection(const std::string& section, const TIniValues& values, std::string& error,
+                      std::string* keptBrokenAs = nullptr);

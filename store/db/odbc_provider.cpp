@@ -123,6 +123,30 @@ std::string WithPsqlStreaming(const std::string& odbc) {
     return out;
 }
 
+// While another process writes to an SQLite file, SQLite keeps readers waiting, and the
+// SQLite driver's own default wait is 100 s per statement. A string that names that driver
+// and sets no Timeout of its own waits half the connection time-out per statement instead:
+// the driver's statement while it connects and the schema read after it then end within the
+// time-out, and the file fails to connect like an unreachable server.
+std::string WithSqliteTimeout(const std::string& odbc, int loginTimeoutSeconds) {
+    TConnParams params;
+    try {
+        params = TConnParams::Parse(odbc);
+    } catch (const TDbError&) {
+        return odbc;
+    }
+    const std::string driver = UpperAscii(params.Find("DRIVER").value_or(""));
+    if (driver.find("SQLITE") == std::string::npos || params.Has("Timeout") ||
+        loginTimeoutSeconds <= 0) {
+        return odbc;
+    }
+    std::string out = odbc;
+    if (!out.empty() && out.back() != ';') {
+        out += ';';
+    }
+    return out + "Timeout=" + std::to_string(int64_t{loginTimeoutSeconds} * 500) + ";";
+}
+
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");
 
 // Rows asked for in one fetch, and the room bound for one value (in UTF-16 units, with the
@@ -438,7 +462,8 @@ class TOdbcProvider : public TDbProvider {
                           reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         // The narrow call, in UTF-8: driver managers narrow a wide string character by
         // character for drivers without wide calls, which breaks non-ASCII paths.
-        std::string text = WithPsqlStreaming(ForDriverManager(connectionString));
+        std::string text = WithSqliteTimeout(WithPsqlStreaming(ForDriverManager(connectionString)),
+                                             loginTimeoutSeconds);
         SQLCHAR out[1024];
         SQLSMALLINT outLength = 0;
         const SQLRETURN r = SQLDriverConnect(

@@ -60,12 +60,17 @@ struct TTyped {
     const char* Message;
 };
 
-class OutsideCodePage : public BadInput, public testing::WithParamInterface<TTyped> {};
+class OutsideCodePage : public BadInput, public testing::WithParamInterface<TTyped> {
+  protected:
+    // Only the refusal is looked at here: a line one character off is not offered.
+    void SetUp() override {
+        w.Setup().FOptions.SuggestCorrection = false;
+        BadInput::SetUp();
+    }
+};
 
 TEST_P(OutsideCodePage, TypedCharactersWithoutAFormAreRefused) {
     // Typed as an input method commits text, which is how such characters arrive.
-    // Only the refusal is looked at here: a line one character off is not offered.
-    w.FGameOptions.SuggestCorrection = false;
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf16(GetParam().Text));
     QApplication::sendEvent(w.Screen().FInputEdit, &commit);

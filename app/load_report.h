@@ -1,0 +1,25 @@
+// A start of the program without a window for measuring loads (many copies at once, say):
+//   feihualing --load-report [SOURCE]
+// loads source SOURCE (0 to 4, default 4) as the game does, with the same settings, and
+// writes one JSON line to standard output: poems stored, a checksum of what was stored,
+// milliseconds, the message boxes the load raised (recorded instead of shown) and the error
+// it passed on, if any. Exit code 0 when poems were stored without error, else 1; 2 for a
+// bad argument.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class TPoemArray;
+
+inline constexpr std::string_view kLoadReportFlag = "--load-report";
+
+// True when the command line asks for the report (its first argument is the flag).
+bool WantsLoadReport(int argc, char** argv);
+
+int RunLoadReport(int argc, char** argv);
+
+// The sum of FNV-1a hashes of every poem (its title, author, dynasty and content, each
+// followed by a 0 byte): the same rows give the same sum in whatever order a server sent
+// them (PostgreSQL starts concurrent scans of a large table where another one is).
+uint64_t PoemsChecksum(const TPoemArray& poems);
