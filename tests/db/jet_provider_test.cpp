@@ -1,6 +1,7 @@
 // The Jet provider on Access-made files (../shared/fixtures/access).
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
+#include "tests/support/needs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,7 @@ class AccessFiles : public testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::is_directory(kAccess)) {
-            GTEST_SKIP() << "Access-made fixtures not present at " << kAccess;
+            FHL_MISSING() << "Access-made fixtures not present at " << kAccess;
         }
     }
     static std::string File(const char* name) { return (kAccess / name).string(); }

@@ -8,6 +8,7 @@
 #include "store/db/odbc_provider.h"
 #include "store/text_cp936.h"
 #include "tests/db/pg_test_support.h"
+#include "tests/support/needs.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -166,8 +167,8 @@ class PostgresBlocks : public testing::Test {
   protected:
     void SetUp() override {
         if (PgServerString().empty()) {
-            GTEST_SKIP() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "
-                            "starts one)";
+            FHL_MISSING() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "
+                             "starts one)";
         }
         conn = PgFreshDatabase(PgTestDatabaseName());
         std::vector<std::string> sql = TableStatements(LongContent());

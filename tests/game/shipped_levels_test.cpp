@@ -7,6 +7,7 @@
 #include "game/feihualing_game.h"
 #include "game/sentence_tests.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/needs.h"
 #include "tests/support/ui_test_support.h"
 
 #include <filesystem>
@@ -57,7 +58,7 @@ TGameResult Play(const TPoemStore& store, TComputerLevel level, unsigned seed) {
 
 TEST(ShippedLevelsTest, ABeginnerKnowsTheBestKnownTwentiethAndRunsOutSooner) {
     if (!std::filesystem::exists(std::string(FHL_BIN_DIR) + "/db21.mdb")) {
-        GTEST_SKIP() << "db21.mdb has not been built beside the program in " << FHL_BIN_DIR;
+        FHL_MISSING() << "db21.mdb has not been built beside the program in " << FHL_BIN_DIR;
     }
     SetProgramDirOverride(FHL_BIN_DIR);
     TMessageBoxRecorder boxes;

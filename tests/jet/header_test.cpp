@@ -2,6 +2,7 @@
 #include "jet/header_page.h"
 #include "jet/jet_header.h"
 #include "jet/rc4.h"
+#include "tests/support/needs.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class AccessHeader : public testing::TestWithParam<AccessFile> {};
 
 TEST_P(AccessHeader, GivesVersionAndPassword) {
     if (!fs::is_directory(kAccessDir)) {
-        GTEST_SKIP() << "Access-made reference files not present: " << kAccessDir;
+        FHL_MISSING() << "Access-made reference files not present: " << kAccessDir;
     }
     const TJetHeader header = ReadJetHeaderFile((kAccessDir / GetParam().Name).string());
     EXPECT_EQ(header.JetVersion, 4);
@@ -93,7 +94,7 @@ TEST(ReadJetHeader, RefusesWhatIsNoJetHeader) {
 TEST(BuildHeaderPage, ReproducesAccessHeader) {
     const fs::path file = kAccessDir / "V2000_with-password.mdb";
     if (!fs::exists(file)) {
-        GTEST_SKIP() << "Access-made reference files not present: " << kAccessDir;
+        FHL_MISSING() << "Access-made reference files not present: " << kAccessDir;
     }
     std::vector<unsigned char> access(jet::kPageSize);
     std::ifstream(file, std::ios::binary)

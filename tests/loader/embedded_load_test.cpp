@@ -3,6 +3,7 @@
 #include "app/load_progress.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/needs.h"
 
 #include <QProcess>
 #include <filesystem>
@@ -34,7 +35,7 @@ class EmbeddedLoad : public TLoaderTest {
     void SetUp() override {
         TLoaderTest::SetUp();
         if (std::string(FHL_SQLITE3).empty()) {
-            GTEST_SKIP() << "the sqlite3 command is not installed (scripts/setup installs it)";
+            FHL_MISSING() << "the sqlite3 command is not installed (scripts/setup installs it)";
         }
         path = dir.filePath("poems.sqlite").toStdString();
         const std::string conn = ShippedStringFor(path);

@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "store/db/child_process.h"
 #include "store/text_cp936.h"
+#include "tests/support/needs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,7 +59,7 @@ void TLoaderTest::SetRemoteConnectionString(const std::string& text) {
 void TLoaderTest::WriteLocalDb(const std::string& table, const std::vector<std::string>& columns,
                                const std::vector<TPoemRow>& rows, const std::string& password) {
     if (std::string(FHL_MDBMAKE).empty()) {
-        GTEST_SKIP() << "mdbmake, the project's .mdb writer, is not part of this build";
+        FHL_MISSING() << "mdbmake, the project's .mdb writer, is not part of this build";
     }
     QJsonArray cols;
     for (const auto& name : columns) {

@@ -4,6 +4,7 @@
 #include "jet/jet_writer.h"
 #include "store/db/db_connection.h"
 #include "store/db/poem_sources.h"
+#include "tests/support/needs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@ struct TOutcome {
     bool Opened = false;
     size_t Rows = 0;
     std::string Error;
+    std::vector<std::string> Contents; // the CONTENT of each row read
 };
 
 // Opens and reads the file as the loader does for source 0.
@@ -49,7 +51,7 @@ TOutcome ReadAll(const fs::path& path, const std::string& password = "") {
         q.SetSql(RowsQuery(kPoemSources[0]));
         q.Open();
         while (!q.Eof()) {
-            q.FieldByNameText("CONTENT");
+            out.Contents.push_back(q.FieldByNameText("CONTENT"));
             ++out.Rows;
             q.Next();
         }
@@ -84,13 +86,22 @@ TEST_F(DamagedFile, TheWritersFileReadsWhole) {
 
 TEST_F(DamagedFile, CutShortAtAnyPageIsAnErrorOrFewerRows) {
     const std::vector<unsigned char> whole = WriterImage();
+    Write(whole);
+    const TOutcome intact = ReadAll(path);
+    ASSERT_EQ(intact.Rows, 40u) << intact.Error;
+    const std::string text = intact.Contents.front();
     for (size_t size : {size_t{0}, size_t{1}, size_t{100}, size_t{2047}, size_t{4096}, size_t{4097},
                         size_t{8192}, whole.size() / 2, whole.size() - 4096, whole.size() - 1}) {
         SCOPED_TRACE(size);
         Write(std::vector<unsigned char>(whole.begin(),
                                          whole.begin() + static_cast<std::ptrdiff_t>(size)));
         const TOutcome o = ReadAll(path);
-        EXPECT_TRUE(!o.Error.empty() || o.Rows <= 40u);
+        // Whatever is read before the end or the error is what was written, never a row
+        // made of the bytes that are missing.
+        EXPECT_LE(o.Rows, 40u);
+        for (const std::string& content : o.Contents) {
+            EXPECT_EQ(content, text);
+        }
         if (size < 4096) {
             EXPECT_EQ(o.Error, "Unrecognized database format '" + path.string() + "'.");
         }
@@ -116,15 +127,37 @@ TEST_F(DamagedFile, UnreadableFileIsAnError) {
     EXPECT_FALSE(o.Error.empty());
 }
 
-TEST_F(DamagedFile, FileWithoutReadPermissionIsAnError) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "running as root, which reads any file";
+// Files the reader cannot read, each for a reason that holds for root as well; without read
+// permission too when not running as root (root reads any file).
+TEST_F(DamagedFile, FileThatCannotBeReadIsAnError) {
+    struct TCase {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;
+        const char* ErrorHolds; // a part of the message, or "" for any message
+    };
+    std::vector<TCase> cases = {
+        {"a directory in its place", [](const fs::path& p) { fs::create_directory(p); }, ""},
+    };
+    if (geteuid() != 0) {
+        cases.push_back({"no read permission",
+                         [this](const fs::path& p) {
+                             Write(WriterImage());
+                             fs::permissions(p, fs::perms::none);
+                         },
+                         "permission"});
     }
-    Write(WriterImage());
-    fs::permissions(path, fs::perms::none);
-    const TOutcome o = ReadAll(path);
-    EXPECT_FALSE(o.Opened);
-    EXPECT_NE(o.Error.find("permission"), std::string::npos) << o.Error;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        c.Make(path);
+        const TOutcome o = ReadAll(path);
+        EXPECT_FALSE(o.Opened);
+        EXPECT_FALSE(o.Error.empty());
+        EXPECT_NE(o.Error.find(c.ErrorHolds), std::string::npos) << o.Error;
+    }
+    std::error_code ec;
+    fs::remove_all(path, ec);
 }
 
 // mdbtools crashed with a segmentation fault on this mutant of a writer-made file.
@@ -139,7 +172,7 @@ TEST_F(DamagedFile, FileThatCrashesMdbtoolsIsADatabaseError) {
 TEST_F(DamagedFile, FileThatHangsMdbtoolsIsADatabaseError) {
     const fs::path source = kAccess / "V2003_with-password.mdb";
     if (!fs::exists(source)) {
-        GTEST_SKIP() << "Access-made fixtures not present at " << kAccess;
+        FHL_MISSING() << "Access-made fixtures not present at " << kAccess;
     }
     std::ifstream in(source, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});

@@ -2,10 +2,12 @@
 #include "screen_window.h"
 
 #include "app/fonts.h"
+#include "app/screen_geometry.h"
 #include "app/widgets/colors.h"
 #include "app/widgets/input_edit.h"
 #include "app/widgets/label.h"
 #include "app/widgets/panel.h"
+#include "tests/support/needs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
@@ -84,162 +86,97 @@ TControlRow Caption(const char* name, TGet control, TGet parent, QSize size, con
             .FontColor = 7740};
 }
 
-const TControlRow kRows[] = {
-    // Title area
-    {.Name = "FTitlePanel",
-     .Kind = TKind::Panel,
-     .Control = FIELD(FTitlePanel),
-     .Geometry = {20, 10, 510, 85},
-     .Color = 14478325},
-    {.Name = "FTitleLabel",
-     .Kind = TKind::Label,
-     .Control = FIELD(FTitleLabel),
-     .Parent = FIELD(FTitlePanel),
-     .Geometry = {0, 8, 510, 45},
-     .Text = "汀墨诗词飞花令",
-     .Alignment = kCentred,
-     .Points = 28,
-     .Bold = true,
-     .FontColor = 1579147},
-    {.Name = "FSubtitleLabel",
-     .Kind = TKind::Label,
-     .Control = FIELD(FSubtitleLabel),
-     .Parent = FIELD(FTitlePanel),
-     .Geometry = {0, 55, 510, 22},
-     .Text = "ǎ古典诗词·飞花令à",
-     .Alignment = kCentred,
-     .Points = 12,
-     .FontColor = 3351142},
-    // Status panel
-    {.Name = "FStatusPanel",
-     .Kind = TKind::Panel,
-     .Control = FIELD(FStatusPanel),
-     .Geometry = {20, 102, 510, 64},
-     .Color = 13950443,
-     .Inner = TBevelCut::bvLowered,
-     .Outer = TBevelCut::bvRaised,
-     .BorderWidth = 1},
-    {.Name = "FModeLabel",
-     .Kind = TKind::Label,
-     .Control = FIELD(FModeLabel),
-     .Parent = FIELD(FStatusPanel),
-     .Geometry = {15, 4, 230, 36},
-     .Text = "模式：单人练习",
-     .WordWrap = true,
-     .Points = 12,
-     .Bold = true,
-     .FontColor = 7740},
-    {.Name = "FScoreLabel",
-     .Kind = TKind::Label,
-     .Control = FIELD(FScoreLabel),
-     .Parent = FIELD(FStatusPanel),
-     .Geometry = {360, 4, 135, 36},
-     .Text = "得分: 0",
-     .Alignment = kRight,
-     .WordWrap = true,
-     .Points = 12,
-     .Bold = true,
-     .FontColor = 7740},
-    {.Name = "FMessageLabel",
-     .Kind = TKind::Label,
-     .Control = FIELD(FMessageLabel),
-     .Parent = FIELD(FStatusPanel),
-     .Geometry = {15, 40, 480, 18},
-     .Text = "",
-     .Alignment = kCentred,
-     .Points = 11,
-     .Bold = true,
-     .FontColor = 7740},
-    // Rule and round labels
-    {.Name = "FRuleLabel",
-     .Kind = TKind::Label,
-     .Control = FIELD(FRuleLabel),
-     .Geometry = {20, 165, 510, 42},
-     .Color = 15259072,
-     .Text = "",
-     .Alignment = kMiddle,
-     .Points = 18,
-     .Bold = true,
-     .FontColor = 9127187},
-    {.Name = "FRoundLabel",
-     .Kind = TKind::Label,
-     .Control = FIELD(FRoundLabel),
-     .Geometry = {20, 212, 510, 24},
-     .Text = "",
-     .Alignment = kCentred,
-     .Points = 12,
-     .FontColor = 3351142},
-    // History panel
-    {.Name = "FHistoryPanel",
-     .Kind = TKind::Panel,
-     .Control = FIELD(FHistoryPanel),
-     .Geometry = {20, 242, 510, 300},
-     .Color = 16117992,
-     .Inner = TBevelCut::bvLowered,
-     .Outer = TBevelCut::bvRaised,
-     .BorderWidth = 2},
-    {.Name = "FHistoryTitleLabel",
-     .Kind = TKind::Label,
-     .Control = FIELD(FHistoryTitleLabel),
-     .Parent = FIELD(FHistoryPanel),
-     .Geometry = {0, 4, 510, 20},
-     .Text = "飞花令历史记录",
-     .Alignment = kCentred,
-     .Points = 12,
-     .Bold = true,
-     .FontColor = 1579147},
-    {.Name = "FHistoryMemo",
-     .Kind = TKind::Memo,
-     .Control = FIELD(FHistoryMemo),
-     .Parent = FIELD(FHistoryPanel),
-     .Geometry = {10, 28, 490, 262},
-     .Color = 16117992,
-     .Points = 12,
-     .FontColor = 7740},
-    // Input area
-    {.Name = "FInputPanel",
-     .Kind = TKind::Panel,
-     .Control = FIELD(FInputPanel),
-     .Geometry = {20, 550, 510, 56},
-     .Color = 14478325},
-    {.Name = "FPromptLabel",
-     .Kind = TKind::Label,
-     .Control = FIELD(FPromptLabel),
-     .Parent = FIELD(FInputPanel),
-     .Geometry = {0, 0, 510, 18},
-     .Text = "请输入诗句：",
-     .Alignment = kCentred,
-     .Points = 11,
-     .FontColor = 3351142},
-    {.Name = "FInputEdit",
-     .Kind = TKind::Edit,
-     .Control = FIELD(FInputEdit),
-     .Parent = FIELD(FInputPanel),
-     .Geometry = {10, 22, 380, 30},
-     .Points = 16},
-    Button("FSubmitButton", FIELD(FSubmitButton), FIELD(FInputPanel), {400, 20, 50, 32}),
-    Caption("FSubmitLabel", FIELD(FSubmitLabel), FIELD(FSubmitButton), {50, 32}, "提交", 11),
-    Button("FGiveUpButton", FIELD(FGiveUpButton), FIELD(FInputPanel), {458, 20, 50, 32}),
-    Caption("FGiveUpLabel", FIELD(FGiveUpLabel), FIELD(FGiveUpButton), {50, 32}, "放弃", 11),
-    // Command bar
-    {.Name = "FCommandBar",
-     .Kind = TKind::Panel,
-     .Control = FIELD(FCommandBar),
-     .Geometry = {20, 616, 510, 52},
-     .Color = 14478325},
-    Button("FKeywordButton", FIELD(FKeywordButton), FIELD(FCommandBar), {14, 8, 90, 36}),
-    Caption("FKeywordButtonLabel", FIELD(FKeywordButtonLabel), FIELD(FKeywordButton), {90, 36},
-            "关键字", 10),
-    Button("FThemeButton", FIELD(FThemeButton), FIELD(FCommandBar), {112, 8, 90, 36}),
-    Caption("FThemeButtonLabel", FIELD(FThemeButtonLabel), FIELD(FThemeButton), {90, 36}, "主题",
-            10),
-    Button("FRestartButton", FIELD(FRestartButton), FIELD(FCommandBar), {210, 8, 90, 36}),
-    Caption("FRestartButtonLabel", FIELD(FRestartButtonLabel), FIELD(FRestartButton), {90, 36},
-            "重新开始", 10),
-    Button("FSwitchSourceButton", FIELD(FSwitchSourceButton), FIELD(FCommandBar), {308, 8, 90, 36}),
-    Caption("FSwitchSourceButtonLabel", FIELD(FSwitchSourceButtonLabel), FIELD(FSwitchSourceButton),
-            {90, 36}, "切换范围", 10),
-    // Poem panel
+// Rows of the left column, read from the geometry the screen is built from; the values
+// themselves are checked against the design in ScreenGeometry below.
+namespace g = screen_geometry;
+
+TControlRow Panel(const char* name, TGet control, const g::TPanelLook& look) {
+    return {.Name = name,
+            .Kind = TKind::Panel,
+            .Control = std::move(control),
+            .Geometry = look.Geometry,
+            .Color = look.Color,
+            .Inner = look.Inner,
+            .Outer = look.Outer,
+            .BorderWidth = look.BorderWidth};
+}
+
+TControlRow Label(const char* name, TGet control, TGet parent, const g::TLabelLook& look) {
+    return {.Name = name,
+            .Kind = TKind::Label,
+            .Control = std::move(control),
+            .Parent = std::move(parent),
+            .Geometry = look.Geometry,
+            .Text = look.Text,
+            .Alignment = look.Alignment,
+            .WordWrap = look.WordWrap,
+            .Points = look.Points,
+            .Bold = look.Bold,
+            .FontColor = look.FontColor};
+}
+
+std::vector<TControlRow> ButtonRows(const char* name, TGet control, const char* captionName,
+                                    TGet caption, TGet parent, const g::TButtonLook& look) {
+    return {Button(name, control, std::move(parent), look.Geometry),
+            Caption(captionName, std::move(caption), control, look.Geometry.size(), look.Caption,
+                    look.Points)};
+}
+
+std::vector<TControlRow> LeftColumnRows() {
+    TControlRow rule = Label("FRuleLabel", FIELD(FRuleLabel), {}, g::kRuleLabel);
+    rule.Color = g::kRuleBandColor;
+    std::vector<TControlRow> rows = {
+        Panel("FTitlePanel", FIELD(FTitlePanel), g::kTitlePanel),
+        Label("FTitleLabel", FIELD(FTitleLabel), FIELD(FTitlePanel), g::kTitleLabel),
+        Label("FSubtitleLabel", FIELD(FSubtitleLabel), FIELD(FTitlePanel), g::kSubtitleLabel),
+        Panel("FStatusPanel", FIELD(FStatusPanel), g::kStatusPanel),
+        Label("FModeLabel", FIELD(FModeLabel), FIELD(FStatusPanel), g::kModeLabel),
+        Label("FScoreLabel", FIELD(FScoreLabel), FIELD(FStatusPanel), g::kScoreLabel),
+        Label("FMessageLabel", FIELD(FMessageLabel), FIELD(FStatusPanel), g::kMessageLabel),
+        rule,
+        Label("FRoundLabel", FIELD(FRoundLabel), {}, g::kRoundLabel),
+        Panel("FHistoryPanel", FIELD(FHistoryPanel), g::kHistoryPanel),
+        Label("FHistoryTitleLabel", FIELD(FHistoryTitleLabel), FIELD(FHistoryPanel),
+              g::kHistoryTitleLabel),
+        {.Name = "FHistoryMemo",
+         .Kind = TKind::Memo,
+         .Control = FIELD(FHistoryMemo),
+         .Parent = FIELD(FHistoryPanel),
+         .Geometry = g::kHistoryMemo,
+         .Color = g::kHistoryPanel.Color,
+         .Points = g::kHistoryMemoPoints,
+         .FontColor = g::kHistoryMemoFontColor},
+        Panel("FInputPanel", FIELD(FInputPanel), g::kInputPanel),
+        Label("FPromptLabel", FIELD(FPromptLabel), FIELD(FInputPanel), g::kPromptLabel),
+        {.Name = "FInputEdit",
+         .Kind = TKind::Edit,
+         .Control = FIELD(FInputEdit),
+         .Parent = FIELD(FInputPanel),
+         .Geometry = g::kInputEdit,
+         .Points = g::kInputEditPoints},
+        Panel("FCommandBar", FIELD(FCommandBar), g::kCommandBar),
+    };
+    for (const auto& button :
+         {ButtonRows("FSubmitButton", FIELD(FSubmitButton), "FSubmitLabel", FIELD(FSubmitLabel),
+                     FIELD(FInputPanel), g::kSubmitButton),
+          ButtonRows("FGiveUpButton", FIELD(FGiveUpButton), "FGiveUpLabel", FIELD(FGiveUpLabel),
+                     FIELD(FInputPanel), g::kGiveUpButton),
+          ButtonRows("FKeywordButton", FIELD(FKeywordButton), "FKeywordButtonLabel",
+                     FIELD(FKeywordButtonLabel), FIELD(FCommandBar), g::kKeywordButton),
+          ButtonRows("FThemeButton", FIELD(FThemeButton), "FThemeButtonLabel",
+                     FIELD(FThemeButtonLabel), FIELD(FCommandBar), g::kThemeButton),
+          ButtonRows("FRestartButton", FIELD(FRestartButton), "FRestartButtonLabel",
+                     FIELD(FRestartButtonLabel), FIELD(FCommandBar), g::kRestartButton),
+          ButtonRows("FSwitchSourceButton", FIELD(FSwitchSourceButton), "FSwitchSourceButtonLabel",
+                     FIELD(FSwitchSourceButtonLabel), FIELD(FCommandBar),
+                     g::kSwitchSourceButton)}) {
+        rows.insert(rows.end(), button.begin(), button.end());
+    }
+    return rows;
+}
+
+// The poem panel, built in its own folder.
+const TControlRow kPoemPanelRows[] = {
     {.Name = "FPoemDivider",
      .Kind = TKind::Panel,
      .Control = FIELD(FPoemDivider),
@@ -364,8 +301,95 @@ TEST_P(ControlTable, IsBuiltAsDesigned) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AfterBuildScreen, ControlTable, testing::ValuesIn(kRows),
+std::vector<TControlRow> AllRows() {
+    std::vector<TControlRow> rows = LeftColumnRows();
+    rows.insert(rows.end(), std::begin(kPoemPanelRows), std::end(kPoemPanelRows));
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterBuildScreen, ControlTable, testing::ValuesIn(AllRows()),
                          [](const auto& p) { return std::string(p.param.Name); });
+
+// The left column as designed: position and size, background, font size (bold: +), font
+// colour and text of each control.
+TEST(ScreenGeometry, HoldsTheDesignedValues) {
+    struct TLook {
+        const char* Name;
+        QRect Geometry;
+        uint32_t Color; // panels; labels: the font colour
+        int Points;
+        const char* Text;
+    };
+    auto panel = [](const char* name, const g::TPanelLook& l) {
+        return TLook{name, l.Geometry, l.Color, 0, ""};
+    };
+    auto label = [](const char* name, const g::TLabelLook& l) {
+        return TLook{name, l.Geometry, l.FontColor, l.Bold ? -l.Points : l.Points, l.Text};
+    };
+    auto button = [](const char* name, const g::TButtonLook& l) {
+        return TLook{name, l.Geometry, 0, l.Points, l.Caption};
+    };
+    const std::pair<TLook, TLook> cases[] = {
+        {panel("title", g::kTitlePanel), {"title", {20, 10, 510, 85}, 14478325, 0, ""}},
+        {label("title", g::kTitleLabel),
+         {"title", {0, 8, 510, 45}, 1579147, -28, "汀墨诗词飞花令"}},
+        {label("subtitle", g::kSubtitleLabel),
+         {"subtitle", {0, 55, 510, 22}, 3351142, 12, "ǎ古典诗词·飞花令à"}},
+        {panel("status", g::kStatusPanel), {"status", {20, 102, 510, 64}, 13950443, 0, ""}},
+        {label("mode", g::kModeLabel), {"mode", {15, 4, 230, 36}, 7740, -12, "模式：单人练习"}},
+        {label("score", g::kScoreLabel), {"score", {360, 4, 135, 36}, 7740, -12, "得分: 0"}},
+        {label("message", g::kMessageLabel), {"message", {15, 40, 480, 18}, 7740, -11, ""}},
+        {label("rule", g::kRuleLabel), {"rule", {20, 165, 510, 42}, 9127187, -18, ""}},
+        {label("round", g::kRoundLabel), {"round", {20, 212, 510, 24}, 3351142, 12, ""}},
+        {panel("history", g::kHistoryPanel), {"history", {20, 242, 510, 300}, 16117992, 0, ""}},
+        {label("history title", g::kHistoryTitleLabel),
+         {"history title", {0, 4, 510, 20}, 1579147, -12, "飞花令历史记录"}},
+        {{"history box", g::kHistoryMemo, g::kHistoryMemoFontColor, g::kHistoryMemoPoints, ""},
+         {"history box", {10, 28, 490, 262}, 7740, 12, ""}},
+        {panel("input", g::kInputPanel), {"input", {20, 550, 510, 56}, 14478325, 0, ""}},
+        {label("prompt", g::kPromptLabel),
+         {"prompt", {0, 0, 510, 18}, 3351142, 11, "请输入诗句："}},
+        {{"edit", g::kInputEdit, 0, g::kInputEditPoints, ""},
+         {"edit", {10, 22, 380, 30}, 0, 16, ""}},
+        {button("submit", g::kSubmitButton), {"submit", {400, 20, 50, 32}, 0, 11, "提交"}},
+        {button("give up", g::kGiveUpButton), {"give up", {458, 20, 50, 32}, 0, 11, "放弃"}},
+        {panel("commands", g::kCommandBar), {"commands", {20, 616, 510, 52}, 14478325, 0, ""}},
+        {button("keyword", g::kKeywordButton), {"keyword", {14, 8, 90, 36}, 0, 10, "关键字"}},
+        {button("theme", g::kThemeButton), {"theme", {112, 8, 90, 36}, 0, 10, "主题"}},
+        {button("restart", g::kRestartButton), {"restart", {210, 8, 90, 36}, 0, 10, "重新开始"}},
+        {button("source", g::kSwitchSourceButton), {"source", {308, 8, 90, 36}, 0, 10, "切换范围"}},
+    };
+    for (const auto& [actual, designed] : cases) {
+        SCOPED_TRACE(designed.Name);
+        EXPECT_EQ(actual.Geometry, designed.Geometry);
+        EXPECT_EQ(actual.Color, designed.Color);
+        EXPECT_EQ(actual.Points, designed.Points);
+        EXPECT_STREQ(actual.Text, designed.Text);
+    }
+    // Bevels, borders, alignment and wrapping where they are not the defaults.
+    EXPECT_EQ(g::kStatusPanel.Inner, TBevelCut::bvLowered);
+    EXPECT_EQ(g::kStatusPanel.Outer, TBevelCut::bvRaised);
+    EXPECT_EQ(g::kStatusPanel.BorderWidth, 1);
+    EXPECT_EQ(g::kHistoryPanel.Inner, TBevelCut::bvLowered);
+    EXPECT_EQ(g::kHistoryPanel.Outer, TBevelCut::bvRaised);
+    EXPECT_EQ(g::kHistoryPanel.BorderWidth, 2);
+    for (const g::TPanelLook* p : {&g::kTitlePanel, &g::kInputPanel, &g::kCommandBar}) {
+        EXPECT_EQ(p->Inner, TBevelCut::bvNone);
+        EXPECT_EQ(p->Outer, TBevelCut::bvNone);
+        EXPECT_EQ(p->BorderWidth, 0);
+    }
+    EXPECT_EQ(g::kRuleBandColor, 15259072u);
+    EXPECT_EQ(g::kRuleLabel.Alignment, kMiddle);
+    EXPECT_EQ(g::kModeLabel.Alignment, kTopLeft);
+    EXPECT_EQ(g::kScoreLabel.Alignment, kRight);
+    for (const g::TLabelLook* l : {&g::kTitleLabel, &g::kSubtitleLabel, &g::kMessageLabel,
+                                   &g::kRoundLabel, &g::kHistoryTitleLabel, &g::kPromptLabel}) {
+        EXPECT_EQ(l->Alignment, kCentred) << l->Text;
+    }
+    for (const g::TLabelLook* l : {&g::kModeLabel, &g::kScoreLabel}) {
+        EXPECT_TRUE(l->WordWrap) << l->Text;
+    }
+}
 
 TEST(ScreenFonts, PointsAreSizedAtNinetySixDotsPerInch) {
     const std::pair<int, int> cases[] = {{8, 11},  {10, 13}, {11, 15}, {12, 16},
@@ -379,7 +403,7 @@ TEST(ScreenFonts, PointsAreSizedAtNinetySixDotsPerInch) {
 TEST(ScreenFonts, FaceResolvesToAnInstalledKaiFace) {
     const QStringList families = QFontDatabase::families();
     if (!families.contains("AR PL KaitiM GB") && !families.contains("AR PL UKai CN")) {
-        GTEST_SKIP() << "no Kai face installed (fonts-arphic-gkai00mp, fonts-arphic-ukai)";
+        FHL_MISSING() << "no Kai face installed (fonts-arphic-gkai00mp, fonts-arphic-ukai)";
     }
     const QString expected =
         families.contains("AR PL KaitiM GB") ? "AR PL KaitiM GB" : "AR PL UKai CN";

@@ -125,7 +125,23 @@ TEST(IndexPreworkTest, StopsWithoutFinishing) {
         prework->Feed(poems);
     }
     prework.reset(); // a load that failed: the thread ends, nothing waits
-    SUCCEED();
+
+    // The thread worked on copies: the store is as it was filled, and a new load's side
+    // thread over the same store gives parts for all of it and the same index.
+    ASSERT_EQ(poems.SentenceCount(), all.SentenceCount());
+    for (uint32_t id = 0; id < all.SentenceCount(); ++id) {
+        ASSERT_EQ(poems.SentenceText(id), all.SentenceText(id)) << id;
+    }
+    TIndexPrework again;
+    again.Feed(poems);
+    TIndexParts parts;
+    ASSERT_TRUE(again.Finish(poems, parts));
+    EXPECT_EQ(parts.Sentences, poems.SentenceCount());
+    TPoemIndex worked;
+    worked.Build(poems, static_cast<int>(poems.size()), &parts);
+    TPoemIndex plain;
+    plain.Build(poems, static_cast<int>(poems.size()));
+    ExpectSameIndex(worked, plain, poems);
 }
 
 TEST(IndexPreworkTest, AnEmptyStoreGivesEmptyParts) {

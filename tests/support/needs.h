@@ -13,10 +13,19 @@ inline bool FhlUnderCi() {
            std::strcmp(ci, "false") != 0;
 }
 
-// Used as GTEST_SKIP is: FHL_MISSING() << "why"; it returns from the test body.
+// Records the failure that a missing tool or file is under CI. A fatal failure, so that a
+// fixture's SetUp that gives up this way also keeps the test body from running.
+inline void FhlFailUnderCi() {
+    if (FhlUnderCi())
+        FAIL() << "Needed under CI (CI is set): a missing tool or file fails the run; why below";
+}
+
+// Used as GTEST_SKIP is: FHL_MISSING() << "why"; it returns from the test body (or SetUp). The
+// switch keeps an if/else around it unambiguous, as gtest's own macros do.
 #define FHL_MISSING()                                                                              \
-    return ::testing::internal::AssertHelper(                                                      \
-               FhlUnderCi() ? ::testing::TestPartResult::kFatalFailure                             \
-                            : ::testing::TestPartResult::kSkip,                                    \
-               __FILE__, __LINE__, FhlUnderCi() ? "Needed under CI" : "Skipped") =                 \
-               ::testing::Message()
+    switch (0)                                                                                     \
+    case 0:                                                                                        \
+    default:                                                                                       \
+        if (FhlFailUnderCi(); false) {                                                             \
+        } else                                                                                     \
+            GTEST_SKIP()
