@@ -1,6 +1,7 @@
 // What every setup dialog shares: the frame (no owner, fixed size, a close box and nothing
 // else on the caption bar, centred on the screen), the confirm and cancel buttons, the radio
 // group and the Kai face of the keyword and theme dialogs.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDialog>

@@ -1,4 +1,5 @@
 // The screen's font face and point sizes.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QFont>

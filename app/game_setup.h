@@ -1,5 +1,6 @@
 // What the player chose for the next game in the setup dialogs and the options dialog: the
 // source, the mode, the rule and the options. The game takes a copy when it starts.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/game_options.h"

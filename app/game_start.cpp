@@ -1,4 +1,5 @@
 // Starting, restarting and giving up games, the hint, and switching the poem source.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen_text.h"
 #include "app/uMain.h"
 #include "app/widgets/colors.h"

@@ -1,4 +1,5 @@
 // Exceptions that escape an event handler are reported and the program goes on.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <functional>

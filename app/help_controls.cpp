@@ -1,6 +1,7 @@
 // The controls beyond the main screen's own: the hint button in the free slot of the command
 // bar, and the "帮助" and "选项" captions in the strip below it. FormCreate adds them once the
 // screen is built, so the screen itself stays as its builders make it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 
 #include "app/fonts.h"

@@ -1,4 +1,5 @@
 // The keyword dialog: sets the keyword of the keyword rule and starts a game with it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
 #include "app/handler_guard.h"
 #include "app/keyword_edit.h"

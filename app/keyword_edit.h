@@ -1,4 +1,5 @@
 // The keyword box's limit of a few code page 936 bytes, for every way text gets in.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QValidator>

@@ -1,5 +1,6 @@
 // Setting apart, on the screen, the characters that made a sentence fit: the title colour
 // and bold, in the text's own face. Only the drawing changes; the texts stay plain.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/sentence_tests.h"

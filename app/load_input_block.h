@@ -1,6 +1,7 @@
 // Holds off the user while a load lets the window process messages: clicks, keys, the wheel
 // and closing go nowhere in the window and its children; painting goes on. A close asked
 // for meanwhile is carried out once the load is over.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QObject>

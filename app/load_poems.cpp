@@ -1,6 +1,7 @@
 // Loading a body of poems into the store, from the local Access file or the remote server:
 // the window's part (progress display, message boxes, input held off). The rows themselves
 // are read by store/poem_rows.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/load_input_block.h"
 #include "app/load_progress.h"
 #include "app/message_box.h"

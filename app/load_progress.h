@@ -1,5 +1,6 @@
 // The remote load's progress display: a bar and a label over the main window. Each update
 // goes through here, so that tests can watch every one of them.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

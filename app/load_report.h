@@ -5,6 +5,7 @@
 // milliseconds, the message boxes the load raised (recorded instead of shown) and the error
 // it passed on, if any. Exit code 0 when poems were stored without error, else 1; 2 for a
 // bad argument.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

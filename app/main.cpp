@@ -1,6 +1,7 @@
 // Program entry: an exception that reaches here ends the program after a box with caption
 // "Error". The game reads no arguments; only a first argument --load-report starts the
 // measuring mode of app/load_report.h instead of the game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 #include "app/handler_guard.h"
 #include "app/load_report.h"

@@ -1,5 +1,6 @@
 // Message boxes without an owner window, with an OK button. Every box of the program goes
 // through here, so that tests can record them instead of blocking on a dialog.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <functional>

@@ -1,4 +1,5 @@
 // The game mode dialog: practice alone or play against the computer.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
 #include "app/uMain.h"
 

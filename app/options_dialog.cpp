@@ -2,6 +2,7 @@
 // offer of the nearest line, the time limit of a turn and the players' names for taking turns
 // (kept for this run only). Confirmed options are saved in the user's settings file and take
 // effect when the next game starts.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
 #include "app/message_box.h"
 #include "app/settings_notice.h"

@@ -1,4 +1,5 @@
 // The window's background picture, frame and corner marks.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 
 #include "app/widgets/colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/poem_marks.h"
 
 #include "app/keyword_marks.h"

@@ -1,5 +1,6 @@
 // Marks on the poem panel's text: the characters that made the shown sentence fit, drawn in
 // the title colour and bold. The label keeps its plain text, its size and its line cutting.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/sentence_tests.h"

@@ -1,4 +1,5 @@
 // The poem display panel on the right of the main window and its show/hide tab.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 
 #include "app/fonts.h"

@@ -1,4 +1,5 @@
 // Code page 936 strings to and from the screen.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/text_cp936.h"

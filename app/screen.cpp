@@ -1,5 +1,6 @@
 // The controls of the main screen: a left column of title, status, rule, history, input and
 // command bar, then the poem panel on the right.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 
 #include "app/fonts.h"

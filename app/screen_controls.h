@@ -1,5 +1,6 @@
 // The controls of the main screen, as the window made them (null until built). Tests and
 // view helpers read them through TfrmMain::Screen().
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 class QFrame;

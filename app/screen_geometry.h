@@ -1,6 +1,7 @@
 // Where each control of the main screen's left column sits and how it looks: positions and
 // sizes in pixels (relative to the parent), colours as TColor values (0x00BBGGRR), fonts in
 // points of the screen face, texts in UTF-8. BuildScreen makes the controls from these.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/widgets/panel.h"

@@ -1,4 +1,5 @@
 // Screen updates that tolerate a screen not built yet.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/qtext.h"

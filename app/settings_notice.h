@@ -1,5 +1,6 @@
 // Telling the user about a settings file that could not be read: once per file and run on
 // reading, and again when saving moved it aside. The boxes name the file, never its content.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "config/settings.h"

@@ -1,4 +1,5 @@
 // The poem source dialog: which body of poems to play with.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
 #include "app/uMain.h"
 #include "store/db/poem_sources.h"

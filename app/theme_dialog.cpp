@@ -1,4 +1,5 @@
 // The theme dialog: chooses one of the eight themes and starts a game with it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
 #include "app/qtext.h"
 #include "app/uMain.h"

@@ -1,4 +1,5 @@
 // The countdown of a timed turn on the round line, and the end of the game when it runs out.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen_text.h"
 #include "app/turn_timer.h"
 #include "app/uMain.h"

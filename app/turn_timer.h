@@ -1,5 +1,6 @@
 // The beat of a timed turn: a few times a second it asks the window to look at the game's
 // countdown. The countdown itself is the game's; this only makes time pass on the screen.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QObject>

@@ -1,5 +1,6 @@
 // What a turn did, on the screen: the history lines, the score, round and message lines,
 // the poem panel, and the end of the game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/keyword_marks.h"
 #include "app/screen_text.h"
 #include "app/uMain.h"

@@ -1,6 +1,7 @@
 // The main window: shows one game (game/feihualing_game.h) on the screen it builds, owns
 // the poem store the game plays on, and keeps what the setup dialogs chose for the next game.
 // The methods of each area are defined in app/ files named for what they show.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/game_setup.h"

@@ -1,4 +1,5 @@
 // Qt key codes to the 16-bit virtual-key codes the key handlers speak.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The benchmarks of the game: turns, loads and start-up. Run through scripts/bench, which
 // prepares the data and the database server and writes docs/performance.md.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 #include "bench/load_bench.h"
 #include "bench/near_miss_bench.h"

@@ -1,5 +1,6 @@
 // The three poem stores the turn benchmarks play on, each loaded once per run and indexed
 // as a load leaves it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/poem_array.h"

@@ -1,4 +1,5 @@
 // The reference scans and the reference commands the benchmarks stand on.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/child_process.h"
 #include "bench/reference_commands.h"
 #include "bench/reference_scans.h"

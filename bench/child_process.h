@@ -1,4 +1,5 @@
 // Runs a program and waits for it: for the psql fetch and the start-up time.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 // one JSON line of figures; exit code 1 on a wrong verdict, a message box that should not
 // be, more open files or threads at the end, or (when given) memory grown past the limit;
 // 77 when the build has no poems.sqlite.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/message_box.h"
 #include "app/qtext.h"
 #include "app/uMain.h"

@@ -1,6 +1,7 @@
 // Load times through the game's own loader (index building included), the psql and sqlite3
 // fetches of the same rows beside the loads of 其他诗词, and the program's start-up to its
 // first dialog.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/load_bench.h"
 
 #include "app/message_box.h"

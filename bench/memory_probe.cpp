@@ -3,6 +3,7 @@
 // it, or else from the server FHL_BENCH_PG_ALL, and prints one JSON object: the peak and
 // current resident sizes before and after the load, and the size of the store's text in
 // code page 936 (titles, authors, dynasties, contents).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 #include "app/message_box.h"
 #include "app/uMain.h"

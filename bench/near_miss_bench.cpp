@@ -1,6 +1,7 @@
 // The search for a near line after a refusal, by store and keyword: lines of the store that
 // fit the rule, each with one character replaced, left out or added at random, as a player
 // mistypes them. Times FindNearMisses alone, one typed line an iteration.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/near_miss_bench.h"
 #include "bench/bench_stores.h"
 #include "bench/timings.h"

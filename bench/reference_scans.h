@@ -5,6 +5,7 @@
 //
 // The sentence tests are the game's own (whole-character keyword and theme tests, the used
 // set's case folding), so that both sides agree answer for answer; only the searches differ.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/answer_check.h"

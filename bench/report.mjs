@@ -3,6 +3,7 @@
 // with the date, the machine and the notes (method, profiles, explanations).
 //
 //   node report.mjs --results turns.json[,loads.json...] --memory memory.json --notes notes.md --out FILE
+// SPDX-License-Identifier: GPL-3.0-or-later
 import fs from 'node:fs';
 import os from 'node:os';
 

@@ -2,6 +2,7 @@
 // program's settings (poems.sqlite through ODBC by default), under keyword and theme rules,
 // alone, against the computer and with three players. Prints the figures and the resident
 // memory after the first tenth of the turns and at the end, which should be alike.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/soak_play.h"
 #include "config/paths.h"
 #include "config/settings.h"

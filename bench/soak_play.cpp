@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/soak_play.h"
 
 #include "game/feihualing_game.h"

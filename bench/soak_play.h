@@ -2,6 +2,7 @@
 // a game, every accepted and every computer sentence fits the rule and is in the store, the
 // verdicts are the right ones, scores and rounds add up, and a game over has its winner.
 // The soak test runs a short form; the soak benchmark the long one.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/poem_store.h"

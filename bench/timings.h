@@ -1,4 +1,5 @@
 // Per-run timings kept in full, so that medians and the worst case can be reported.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // game's Submit (the user's sentence validated, its poem credited, the computer's reply),
 // and the same turn by the reference scans (bench/reference_scans.h) in parts on the same
 // game state; both must agree, or the benchmark fails.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/turn_bench.h"
 #include "bench/bench_stores.h"
 #include "bench/reference_scans.h"

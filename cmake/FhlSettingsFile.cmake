@@ -5,6 +5,7 @@
 #
 # The build calls it for build/bin; an install calls it again with the installed path.
 # The file holds only the default database password and that path: readable by everyone.
+# SPDX-License-Identifier: GPL-3.0-or-later
 set(FHL_SETTINGS_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/../app/feihualing.ini.in)
 
 # The SQLite ODBC connection string of a poems.sqlite file. NoCreat: a missing file fails to

@@ -1,4 +1,5 @@
 // The directory of the running executable, where the program finds its data files.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>

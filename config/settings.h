@@ -1,6 +1,7 @@
 // The settings: read from the INI file beside the program, overridden by one in the user's
 // configuration folder, then by environment variables. Without any of them the database
 // password is the poem database's published default.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>

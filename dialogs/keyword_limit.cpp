@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/keyword_limit.h"
 
 #include "store/text_cp936.h"

@@ -1,5 +1,6 @@
 // The keyword box holds at most a few bytes of code page 936: one Chinese character, or one or
 // two single-byte characters. These rules decide what an edit of the box leaves in it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // Where a radio group places its items: spread evenly over the group's height below the
 // caption, one column after another, as the classic Windows radio group does.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <vector>

@@ -3,6 +3,7 @@
 // (ODBC), so that a path or password can never add keys of its own. The provider choice and
 // the FreeTDS string never fail in another way, and the string built for the local file
 // gives back its path and password.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/connection_string.h"
 #include "store/db/db_error.h"
 #include "store/db/poem_sources.h"

@@ -1,6 +1,7 @@
 // Page 0 of an .mdb file from any bytes: a version of 3 or 4 and a password decoded from
 // at most 40 bytes, or a plain error. (Access writes at most 20 characters; a damaged
 // header may decode as compressed text of more, which then simply matches no password.)
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/jet_header.h"
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // open with the file's own password (so that damage beyond page 0 is reached), run the rows
 // query of each local source, cut every CONTENT into sentences and index the store. Every
 // failure must be a TDbError; nothing may crash or hang.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/fuzz_temp_file.h"
 #include "jet/jet_header.h"
 #include "store/db/connection_string.h"

@@ -1,6 +1,7 @@
 // The keyword box's byte limit on any edit: the input is split into the text before and after
 // the edit (UTF-16, any code units, unpaired surrogates included) and a limit of 0 to 3 bytes.
 // What the box keeps fits the limit and survives the trip to code page 936.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/keyword_limit.h"
 #include "store/text_cp936.h"
 

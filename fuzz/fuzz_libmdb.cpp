@@ -1,6 +1,7 @@
 // Measurement: libmdb and libmdbsql reading a damaged .mdb file in this very process, with
 // the calls the Jet provider makes. A crash or a time-out here is mdbtools' own, and shows
 // what the provider must keep away from the program.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/fuzz_temp_file.h"
 
 #include <cstddef>

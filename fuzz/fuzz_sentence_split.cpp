@@ -1,6 +1,7 @@
 // Sentence splitting on any bytes: every sentence is five or seven two-byte characters, none
 // of them a break, and the count matches the sentences appended. (One-byte characters that
 // are not breaks are dropped, so a sentence need not occur in the text as it stands.)
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/sentence_split.h"
 
 #include <cstddef>

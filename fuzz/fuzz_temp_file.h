@@ -1,4 +1,5 @@
 // One scratch file per fuzzing process for readers that take a path.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets into ROOT/<target>/: small .mdb files made with
 // the writer, shaped like the program's database, and a few texts of each kind.
 //   fuzz_make_seeds ROOT
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/jet_header.h"
 #include "jet/jet_writer.h"
 #include "jet/utf8.h"

@@ -3,6 +3,7 @@
 // short), and reads each mutant through the Jet reader program as the Jet provider does,
 // killing it after 10 s. Counts how each read ended and keeps the mutants that crashed or hung.
 //   fuzz_mdb_survey RUNS OUTDIR SEED.mdb...     (FHL_SURVEY_SEED sets the random seed)
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/child_frames.h"
 #include "store/db/child_process.h"
 #include "store/db/jet_reader_protocol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/answer_check.h"
 
 #include "game/used_sentences.h"

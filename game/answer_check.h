@@ -1,5 +1,6 @@
 // Validation of the user's sentence: the tests run in a fixed order and the first that
 // fails decides the verdict.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/sentence_tests.h"

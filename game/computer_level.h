@@ -1,6 +1,7 @@
 // How much of the store the computer knows: at 博学 every poem, at 熟读 the best known fifth,
 // at 初学 the best known twentieth, ranked by fame (ties: the earlier poem first). A store
 // whose poems carry no fame is known whole at every level.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/game_options.h"

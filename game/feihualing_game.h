@@ -3,6 +3,7 @@
 // Its operations say what happened; a window, a test or a soak turns that into what it
 // shows. The store is read, never changed, and must outlive the game; the random source and
 // the clock are given at construction.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/answer_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/fitting_chars.h"
 
 std::vector<TCharSpan> FittingChars(std::string_view sentence, const TRule& rule) {

@@ -1,5 +1,6 @@
 // Which characters of a sentence made it fit the rule in force, so that the screen can set
 // them apart.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/sentence_tests.h"

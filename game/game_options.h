@@ -1,5 +1,6 @@
 // Options beyond the described game, chosen in the options dialog and kept in the user's
 // settings file. At their defaults the game behaves exactly as without them.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>

@@ -1,4 +1,5 @@
 // The texts that turns, starts and ends of games put on the screen (code page 936).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/player.h"

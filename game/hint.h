@@ -1,6 +1,7 @@
 // The hint: on the player's turn, step by step, the poem of a fitting sentence not yet said
 // (the best known one), then the sentence with all but its first character and the rule's
 // word hidden, then the whole sentence. A sentence given away whole scores no point.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/sentence_tests.h"

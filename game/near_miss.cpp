@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/near_miss.h"
 
 #include "game/answer_check.h"

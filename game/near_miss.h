@@ -6,6 +6,7 @@
 // one of the typed characters, so it holds at least two of the three rarest of them (one
 // of the two rarest, with only two distinct characters). Only those postings are read,
 // never every sentence.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/sentence_tests.h"

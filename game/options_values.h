@@ -1,6 +1,7 @@
 // The options as the key=value lines of the settings file, and back. Unknown keys are
 // ignored, and a value that is not one of the allowed ones leaves its option at the default,
 // so a hand-edited file never stops the program.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/game_options.h"

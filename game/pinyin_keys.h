@@ -1,5 +1,6 @@
 // The pinyin of a character of code page 936, tone ignored, as ICU's Han-Latin
 // transliterator reads it (one reading per character). The table is made by the build.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

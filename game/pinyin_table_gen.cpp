@@ -3,6 +3,7 @@
 // marks dropped. Run once by the build: making the transliterator and warming it up takes
 // seconds, far too long for the first turn of a game.
 //   fhl_pinyin_table_gen OUTPUT.inc
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/text_cp936.h"
 
 #include <unicode/translit.h>

@@ -1,4 +1,5 @@
 // A player at the machine (or the computer) and why one leaves a game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

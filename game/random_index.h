@@ -1,5 +1,6 @@
 // The random source of the computer's choice, passed to whoever draws: the game gets one
 // when it is made (tests give a seeded or fixed one).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>

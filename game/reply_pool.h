@@ -4,6 +4,7 @@
 // the computer knows, when that is limited); the pool keeps them
 // once per game and rule, with a Fenwick tree over the ones still unsaid, so a reply costs
 // a few bisections however large the store is.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/random_index.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/sentence_tests.h"
 
 #include "store/sentence_key.h"

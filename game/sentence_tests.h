@@ -4,6 +4,7 @@
 // characters, starting on a character boundary (a one-byte character or the lead byte of a
 // two-byte one). A plain byte search would find 春 (B4 BA) where 来 (C0 B4) meets 海 (BA A3),
 // or the letter a in a trail byte, and accept sentences that hold no keyword at all.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 // The conversion maps some characters that simplified text uses as well (乾 in 乾坤, 於 as a
 // name, 彷 in 彷徨), so the form as typed always comes first: the simplified form is taken only
 // where the typed one would not do.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/answer_check.h"

@@ -1,5 +1,6 @@
 // The time the player has left for a turn, against a clock given in milliseconds, so that
 // tests can move time by hand.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/used_sentences.h"
 
 #include "game/reply_pool.h"

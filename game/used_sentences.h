@@ -10,6 +10,7 @@
 // The folded keys are kept in a sorted vector, one copy of equal sentences, and looked up by
 // bisection. The set also keeps its keys in the order they were added and a generation that
 // changes on every Clear, so that the computer's pool of replies can follow it cheaply.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

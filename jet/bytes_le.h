@@ -1,4 +1,5 @@
 // Little-endian reads and writes on byte buffers; every integer in a Jet file is little-endian.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>

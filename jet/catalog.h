@@ -1,4 +1,5 @@
 // The catalog table MSysObjects, through which readers find every table by name.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "jet/table_layout.h"

@@ -1,4 +1,5 @@
 // Builds page 0 (the database definition page) of a new Jet 4 file.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <span>

@@ -1,6 +1,7 @@
 // Text values as Jet 4 stores them: UCS-2 little-endian, optionally in the format's
 // "Unicode compression" (starts with FF FE; single bytes are U+0001..U+00FF, a zero byte
 // switches between single bytes and byte pairs).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <span>

@@ -1,5 +1,6 @@
 // Writes Access 2000 (Jet 4) .mdb files: tables of Long Integer, Text and Memo columns,
 // no indexes, optionally with a database password.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // The file being written, held in memory as whole pages; pages are handed out in order.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "jet/header_layout.h"

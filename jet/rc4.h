@@ -1,4 +1,5 @@
 // RC4 stream cipher. Jet masks part of its header page with it; RC4 is its own inverse.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <span>

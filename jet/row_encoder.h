@@ -1,5 +1,6 @@
 // Encodes one row of a Jet 4 table: column count, fixed area, variable data, end offset,
 // variable offsets (last first), variable count, null mask.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "jet/table_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/row_pages.h"
 
 #include "jet/bytes_le.h"

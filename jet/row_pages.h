@@ -1,5 +1,6 @@
 // Packs rows onto data pages (type 0x01) of one owner: a table's rows, long values or
 // usage-map rows. Rows fill each page downwards from its end, as Jet lays them out.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "jet/header_layout.h"

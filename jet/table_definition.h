@@ -1,5 +1,6 @@
 // Table definition (TDEF) pages: the header, column descriptors, column names and
 // long-value column maps, as one byte stream cut across as many pages as it needs.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "jet/page_store.h"

@@ -1,4 +1,5 @@
 // Column descriptors of a table definition and the row layout they imply.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Usage maps: the rows through which readers find a table's data pages (and Jet its pages
 // with free space).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "jet/page_store.h"

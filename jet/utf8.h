@@ -1,4 +1,5 @@
 // UTF-8 to UTF-16 for names given to the writer.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>

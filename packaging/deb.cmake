@@ -1,4 +1,5 @@
 # The Debian package, made by scripts/package (cpack -G DEB in a build configured for /usr).
+# SPDX-License-Identifier: GPL-3.0-or-later
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME feihualing)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,4 +1,5 @@
 // The texts the poem panel shows, made from a poem's fields (code page 936, no Qt).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>

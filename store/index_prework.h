@@ -3,6 +3,7 @@
 // sizes of the characters' lists. The loading thread hands over copies of the new sentences
 // in blocks (the store's memory moves as it grows, so the thread never reads the store), and
 // at the end gives the parts to the index, which then only files the sentences.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/pod_buffer.h"

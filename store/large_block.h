@@ -2,6 +2,7 @@
 // it remaps its pages instead of copying them (and faulting fresh ones in), whatever the heap's
 // thresholds have become, and giving back capacity happens in place. Small blocks come from
 // the heap.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>

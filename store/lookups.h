@@ -2,6 +2,7 @@
 // first poem (in store order) whose sentences hold the sentence byte for byte. Each returns
 // the empty string when no poem holds it. With an index built over the same store the
 // search uses it; without one, or with one built over another store, it scans.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/poem_array.h"

@@ -2,6 +2,7 @@
 // mapped memory that grows by remapping its pages, so growing never holds an old and a new
 // copy at once (std::vector would copy, and for a moment need both), and giving back unused
 // capacity happens in place.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/large_block.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/poem_array.h"
 
 #include "store/sentence_split.h"

@@ -4,6 +4,7 @@
 // those are copied). Reading a poem gives a TStoredPoem of views into the arena, valid until
 // the array changes. Sentences are also numbered across the whole array in store order (poem
 // 0 first, and within a poem in text order).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/pod_buffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/poem_index.h"
 
 #include "store/index_prework.h"

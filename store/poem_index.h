@@ -3,6 +3,7 @@
 // order of its Sentences); every answer equals that of a scan over records 0..count-1 in
 // that order. The index reads the sentence texts from the store it was built over: rebuild
 // it whenever the store changes.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/pod_buffer.h"

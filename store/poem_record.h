@@ -1,5 +1,6 @@
 // One poem as it is built: its fields as strings of its own, with the sentences cut from its
 // text. The store keeps its poems packed (store/poem_array.h).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/sentence_list.h"

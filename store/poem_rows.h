@@ -1,6 +1,7 @@
 // Reading the rows of a poem table into poem records: the one place that maps the columns
 // CONTENT, TITLE, AUTHOR, DYNASTY and FAME to a record. No widgets: the window shows the
 // progress it is told about through a callback.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/db/poem_sources.h"

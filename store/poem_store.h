@@ -1,6 +1,7 @@
 // The poem store's one owner: the poems, their count and the index over their sentences.
 // The only way to change the poems replaces them all and rebuilds the index, so that the
 // three never fall out of step.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/poem_array.h"

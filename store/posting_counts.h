@@ -1,6 +1,7 @@
 // The characters of sentences as the index files them: character codes, the distinct
 // characters of a sentence, and the first pass over the sentences that sizes every
 // character's delta-coded list of sentence numbers.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/pod_buffer.h"

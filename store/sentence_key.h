@@ -2,6 +2,7 @@
 // is folded (Latin, full-width, Greek, Cyrillic and other letters with a case pair in code
 // page 936), everything else stays byte for byte. So "ABC" and "abc" share a key, "ＡＢＣ"
 // and "ａｂｃ" too, "A" and "Ａ" do not, and two distinct Chinese texts never do.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // that gives their length. A poem costs one allocation for all its sentences instead of a
 // string each, and reading a sentence gives a view into that string, valid until the list
 // changes.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/sentence_split.h"
 
 bool IsAsciiSentenceMark(unsigned char b) {

@@ -1,4 +1,5 @@
 // Cutting a poem text (code page 936) into its five- and seven-character sentences.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/poem_record.h"

@@ -1,5 +1,6 @@
 // Code page 936 (GBK) text: every text inside the program is a byte string in this code page.
 // Conversion happens only at the borders: database values and the screen.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // Trimming a byte string at both ends. Header-only and free of Qt, so that every layer that
 // reads text (config/ as well as store/) trims the same way.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string_view>

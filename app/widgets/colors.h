@@ -1,4 +1,5 @@
 // Colour values of the form 0x00BBGGRR and the palette roles the screen's widgets paint with.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgets/input_edit.h"
 
 #include "app/handler_guard.h"

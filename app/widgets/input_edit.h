@@ -1,4 +1,5 @@
 // The single-line edit of the input area: its key presses go to a key-down handler first.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QLineEdit>

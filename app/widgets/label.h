@@ -1,4 +1,5 @@
 // A fixed-size label that shows its text as it is, and can run a click handler.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QLabel>

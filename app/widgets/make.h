@@ -1,5 +1,6 @@
 // Creating the screen's panels, labels and panel buttons: parent first, then position and
 // size, then the other settings.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/widgets/label.h"

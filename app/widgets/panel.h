@@ -1,4 +1,5 @@
 // A panel with the classic raised and lowered bevels, which can also serve as a button.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QFrame>

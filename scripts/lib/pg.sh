@@ -10,6 +10,7 @@
 # time the cluster is made, otherwise a random one; it is kept in DIR/password (mode 600) so
 # later calls can read it. Clients must log in with it (scram-sha-256), also on loopback.
 # PostgreSQL refuses to run as root: as root, the cluster belongs to the postgres user.
+# SPDX-License-Identifier: GPL-3.0-or-later
 
 _pg_bindir() {
   local d

@@ -2,6 +2,7 @@
 // list of byte strings, sent as kind, body length (u32) and the body: item count (u32), then
 // each item as its length (u32) and its bytes. Lengths are in this machine's byte order:
 // both ends are built together.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

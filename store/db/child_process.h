@@ -1,6 +1,7 @@
 // Starting other programs: the one place that makes child processes. A child is always a
 // fresh program (posix_spawn, never a copy of this one), so it shares no state, locks or
 // exit handlers with the program that started it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/child_reader.h"
 
 #include "store/db/db_error.h"

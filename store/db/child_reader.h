@@ -2,6 +2,7 @@
 // program sends requests and reads the answers frame by frame, and a reader that dies, goes
 // quiet for too long or writes garbage ends as an error instead of taking the program with
 // it. (Used for mdbtools, which can crash or loop on a damaged .mdb file.)
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/db/child_frames.h"

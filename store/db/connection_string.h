@@ -1,4 +1,5 @@
 // Connection strings of the form key=value;key=value (OLE DB and ODBC alike).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/db_connection.h"
 
 #include "store/db/connection_string.h"

@@ -1,6 +1,7 @@
 // The database layer the loader talks to: a connection and forward-only queries on it.
 // Every failure is a TDbError carrying the layer's message (never the connection string
 // or a password).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/db/db_error.h"

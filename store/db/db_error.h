@@ -1,5 +1,6 @@
 // The one error type of the database layer. Its message is the layer's own text (UTF-8);
 // it never holds a connection string or a password.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <stdexcept>

@@ -1,5 +1,6 @@
 // What each provider offers the connection and query classes: run one statement and hand
 // its rows out forward-only. Text comes out in code page 936; a NULL reads as empty text.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <memory>

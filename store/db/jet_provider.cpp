@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/jet_provider.h"
 
 #include "jet/jet_header.h"

@@ -1,5 +1,6 @@
 // The local Access (Jet 4) file through mdbtools: libmdb opens it, libmdbsql runs the
 // row queries as the loader writes them.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/db/connection_string.h"

@@ -1,6 +1,7 @@
 // feihualing-jet-reader: opens one .mdb file with mdbtools and runs the statements the
 // program sends, answering with rows (jet_reader_protocol.h). It is a program of its own so
 // that mdbtools crashing or looping on a damaged file ends this process, never the game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/child_frames.h"
 #include "store/db/jet_reader_protocol.h"
 

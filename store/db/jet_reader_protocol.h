@@ -5,6 +5,7 @@
 //   program: 'Q' {statement, UTF-8}; reader: 'C' {column names}, 'R' {values} per row (UTF-8;
 //   a NULL as the empty string), then 'Z' at the end or 'X' {message}; then the next 'Q'.
 // The reader ends when the program closes the socket.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // Remote databases straight through ODBC (unixODBC: FreeTDS, psqlODBC, the SQLite driver,
 // any DSN). Rows come in blocks into bound buffers where the driver allows it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/db/db_provider.h"

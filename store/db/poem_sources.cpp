@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/poem_sources.h"
 
 #include "store/db/connection_string.h"

@@ -1,4 +1,5 @@
 // The five bodies of poems and the texts the loader builds for them.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Which provider serves a connection string, and the ODBC form of SQL Server strings.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/db/connection_string.h"

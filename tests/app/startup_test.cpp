@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/handler_guard.h"
 #include "app/uMain.h"
 #include "app/widgets/input_edit.h"

@@ -1,5 +1,6 @@
 // The settings: the shipped file beside the program, the user's file, then the environment;
 // the published default password when none of them names one.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/paths.h"
 #include "config/settings.h"
 

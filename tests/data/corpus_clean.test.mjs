@@ -1,5 +1,6 @@
 // Unit tests of the preparation of TB100 (其他诗词): cleaning, variant forms, poets' names, the
 // poems before 唐, FAME and the order that credits a shared line to its origin. Run with `node --test`.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { fullNames, shijingSource, textbookAuthor } from '../../tools/databuild/authors.mjs';

@@ -1,4 +1,5 @@
 // Unit tests of the data build's text handling, run with `node --test`.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { parseFortunes } from '../../tools/databuild/fortunes.mjs';

@@ -1,5 +1,6 @@
 // The db21.mdb the build places beside the program, read the way the game reads it: the Jet
 // provider on mdbtools, opened with the shipped password, running the game's row queries.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/db_connection.h"
 #include "store/db/poem_sources.h"
 #include "store/sentence_split.h"

@@ -3,6 +3,7 @@
 // With the build's report of differences (third argument) it also checks that every difference
 // of a school text from a second source has been judged.
 //   node db21_reader_check.mjs DB21.mdb SETTINGS.ini [TB112-DIFFERENCES.tsv]
+// SPDX-License-Identifier: GPL-3.0-or-later
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';

@@ -1,4 +1,5 @@
 // Unit tests of FAME and of the TB100 rows, run with `node --test`.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { applyFame, takeFamousTexts, tb100Rows, textInPlace } from '../../tools/databuild/corpus_db.mjs';

@@ -2,6 +2,7 @@
 // by their lines, every text with a code page 936 form, and FAME (the floor of the poems a
 // learner meets, the order of well-known and obscure poems).
 //   node poems_sqlite_check.mjs POEMS.sqlite DB21.mdb SETTINGS.ini
+// SPDX-License-Identifier: GPL-3.0-or-later
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';

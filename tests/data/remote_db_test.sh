@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/remote-db against a tiny corpus: a server on loopback, TB100 loaded and simplified,
 # the printed connection string working through ODBC (isql), a second run reusing it all.
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 # Under CI a missing piece fails the test instead of skipping it.

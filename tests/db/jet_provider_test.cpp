@@ -1,4 +1,5 @@
 // The Jet provider on Access-made files (../shared/fixtures/access).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
 #include "tests/support/needs.h"

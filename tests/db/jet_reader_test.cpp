@@ -1,6 +1,7 @@
 // The Jet provider's reader program on files the test writes: rows arrive through one
 // reader per connection, refusals come before any reader starts, a query left early ends
 // its reader, and a damaged file ends in a database error.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/jet_writer.h"
 #include "store/db/child_process.h"
 #include "store/db/db_connection.h"

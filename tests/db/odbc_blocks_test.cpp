@@ -1,6 +1,7 @@
 // The ODBC provider's block reads against the SQLite ODBC driver (a file made here) and, when
 // scripts/test runs a server, PostgreSQL: texts, NULLs, long values past the bound buffers,
 // results longer than a block, and the same rows as a plain row-by-row read.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/child_process.h"
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"

@@ -1,4 +1,5 @@
 // The ODBC provider against the PostgreSQL server that scripts/test starts.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
 #include "store/text_cp936.h"

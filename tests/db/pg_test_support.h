@@ -1,4 +1,5 @@
 // A database of the test's own on the PostgreSQL server that scripts/test starts.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 // The poem source and game mode dialogs, driven through their widgets.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/ui_test_support.h"

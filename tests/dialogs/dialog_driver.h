@@ -1,5 +1,6 @@
 // Drives modal dialogs through their widgets while they run: each dialog that opens gets the
 // next queued step (keys, clicks), run from its own event loop once it shows.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDialog>

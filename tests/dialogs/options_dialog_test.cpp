@@ -1,5 +1,6 @@
 // The options dialog: its look, F2 and the "选项" caption, and the options it saves and reads
 // back from the user's settings file.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/settings.h"
 #include "tests/dialogs/window_fixture.h"
 

@@ -1,4 +1,5 @@
 // Restarting (F5) and switching the poem source, with the dialogs they chain.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/dialogs/window_fixture.h"
 #include "tests/support/needs.h"
 

@@ -1,4 +1,5 @@
 // Start-up through the source and mode dialogs; cancelling either ends the program.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"

@@ -1,4 +1,5 @@
 // The theme dialog, driven through its widgets, and who starts a game when.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/dialogs/window_fixture.h"
 
 #include <QAbstractItemView>

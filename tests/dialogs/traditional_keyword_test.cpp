@@ -1,4 +1,5 @@
 // A keyword typed in traditional characters becomes its simplified form.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/sentence_split.h"
 #include "tests/dialogs/window_fixture.h"
 

@@ -1,5 +1,6 @@
 // A main window after start-up (source and mode confirmed as they open), in a program folder
 // of the test's own without a database, with message boxes recorded.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/uMain.h"

@@ -1,6 +1,7 @@
 // Whole games on the shipped db21.mdb: start-up through both dialogs, a keyword chosen in its
 // dialog, sentences typed into the input box, the poem panel and giving up, all by keys and
 // clicks on the real controls.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"

@@ -1,4 +1,5 @@
 // The computer's knowledge by level: which poems it knows, and that its replies stay in them.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/computer_level.h"
 #include "game/options_values.h"
 #include "game/reply_pool.h"

@@ -1,5 +1,6 @@
 // The game without a window: verdicts, credits, the computer's replies, hints, giving up,
 // the countdown and several players taking turns.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/feihualing_game.h"
 #include "game/game_texts.h"
 #include "tests/game/game_test_support.h"

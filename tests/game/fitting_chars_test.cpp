@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/fitting_chars.h"
 #include "tests/game/game_test_support.h"
 

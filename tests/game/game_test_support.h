@@ -1,5 +1,6 @@
 // Helpers for the game's tests: texts, small stores and the literal scans that the index
 // and the computer's pool must agree with.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "game/sentence_tests.h"

@@ -1,4 +1,5 @@
 // A main window with its screen built over a small store, for the game's widget tests.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/uMain.h"

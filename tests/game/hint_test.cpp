@@ -1,4 +1,5 @@
 // The hint's choice of sentence, its masking and its three steps, without widgets.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/game_texts.h"
 #include "game/hint.h"
 #include "tests/game/game_test_support.h"

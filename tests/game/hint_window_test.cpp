@@ -1,4 +1,5 @@
 // The hint button and the computer's level in the running game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/game/game_window_fixture.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/lookups.h"
 #include "store/poem_index.h"
 #include "tests/game/game_test_support.h"

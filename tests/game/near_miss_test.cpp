@@ -1,5 +1,6 @@
 // Near misses of a refused line: the finder against a brute-force search over 唐诗三百首 as
 // the build ships it, and the offer in the window (message line, input box, the option).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "game/near_miss.h"

@@ -1,4 +1,5 @@
 // 轮流对诗 on the screen: whose turn it is, every score, who dropped out and who won.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/game/game_window_fixture.h"
 
 namespace {

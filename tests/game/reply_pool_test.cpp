@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/random_index.h"
 #include "game/reply_pool.h"
 #include "store/poem_index.h"

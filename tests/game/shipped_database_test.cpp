@@ -1,6 +1,7 @@
 // Whole games against the computer on the database the build ships, for every local body of
 // poems: with keyword 月 the game runs until every sentence with 月 has been said, and no
 // sentence without 月 is ever accepted or answered.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "game/random_index.h"

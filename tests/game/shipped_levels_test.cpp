@@ -1,6 +1,7 @@
 // The computer's level on 唐诗三百首 as the build ships it, keyword 月, over many games: at
 // 初学 every reply comes from the best known twentieth of the poems, and the computer runs
 // out, so the player wins, after fewer exchanges than at 博学.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "game/computer_level.h"

@@ -1,5 +1,6 @@
 // Twenty thousand seeded turns on the shipped 唐诗三百首, read without a window: every check of
 // the soak player holds (the long run is a benchmark).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/soak_play.h"
 #include "config/paths.h"
 #include "config/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/traditional_input.h"
 #include "game/used_sentences.h"
 #include "tests/game/game_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/game/game_window_fixture.h"
 
 #include <QFrame>

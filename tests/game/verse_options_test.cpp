@@ -1,5 +1,6 @@
 // The options that change how verse is seen and typed: marks on the fitting characters,
 // traditional input and timed turns, played through the window.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/poem_marks.h"
 #include "app/turn_timer.h"
 #include "tests/game/game_window_fixture.h"

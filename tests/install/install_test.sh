@@ -10,6 +10,7 @@
 #
 #   install_test.sh BUILD_DIR PROGRAM_BUILD_DIR
 #   install_test.sh --loads PREFIX        only the loads, on the display it is given
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
 fail() {

@@ -6,6 +6,7 @@
 //
 // PASSWORD, when given, replaces the one in the JSON (files made with --password-file).
 // Exit code 0 when everything matches, 1 with the first differences on stderr otherwise.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";

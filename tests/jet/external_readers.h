@@ -1,5 +1,6 @@
 // Runs the independent readers (mdbtools' command lines and mdb-reader under node) on files
 // the writer made, and states what they should find.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "jet/jet_writer.h"

@@ -1,5 +1,6 @@
 // Byte layouts against rows and pages taken from Access-made files, and the page-level
 // pieces (maps, multi-page definitions, row packing) at their limits.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/bytes_le.h"
 #include "jet/row_encoder.h"
 #include "jet/row_pages.h"

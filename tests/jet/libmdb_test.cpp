@@ -1,5 +1,6 @@
 // Files the writer makes, read in-process through libmdb as the game's loader reads them:
 // bound columns, values as text, long memos with a larger bind size.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/jet_writer.h"
 #include "tests/jet/external_readers.h"
 

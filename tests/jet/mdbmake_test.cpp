@@ -1,4 +1,5 @@
 // The mdbmake command line: JSON in, .mdb out, clear refusals, the password kept quiet.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/jet_header.h"
 #include "tests/jet/external_readers.h"
 

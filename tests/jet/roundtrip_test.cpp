@@ -1,4 +1,5 @@
 // Files the writer makes, read back by mdbtools (mdb-export, mdb-sql) and by mdb-reader.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/jet_header.h"
 #include "jet/jet_writer.h"
 #include "tests/jet/external_readers.h"

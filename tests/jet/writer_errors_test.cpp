@@ -1,5 +1,6 @@
 // Data the format cannot hold is refused with a message that says where, and nothing is
 // written then.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/jet_writer.h"
 
 #include <gtest/gtest.h>

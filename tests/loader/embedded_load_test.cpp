@@ -1,5 +1,6 @@
 // Loading 其他诗词 from an SQLite file through the SQLite ODBC driver, with the connection string
 // the build writes into the shipped settings file, pointed at a file of the test's own.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/load_progress.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"

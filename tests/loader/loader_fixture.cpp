@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/loader/loader_fixture.h"
 
 #include "config/paths.h"

@@ -1,5 +1,6 @@
 // A main window loading from a folder of the test's own: db21.mdb written there by mdbmake,
 // the remote string pointing at a database of the test's own on the test server.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/message_box.h"

@@ -1,4 +1,5 @@
 // Loading sources 0 to 3 from db21.mdb beside the program (written by mdbmake).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/paths.h"
 #include "config/settings.h"
 #include "store/db/db_error.h"

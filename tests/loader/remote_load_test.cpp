@@ -1,4 +1,5 @@
 // Loading source 4 from the PostgreSQL server that scripts/test starts.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/load_progress.h"
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"

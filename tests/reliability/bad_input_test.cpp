@@ -1,5 +1,6 @@
 // Input the game cannot use: a huge paste and characters without a code page 936 form. Each
 // is refused on the message line; the game's state stays as it was.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/text_cp936.h"
 #include "tests/game/game_window_fixture.h"
 

@@ -1,6 +1,7 @@
 // A settings file the user broke: the program reads the defaults, says once which file it
 // could not read (naming it, never showing what is in it), and saving the options keeps the
 // broken file as feihualing.ini.broken instead of writing over it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/message_box.h"
 #include "app/settings_notice.h"
 #include "config/paths.h"

@@ -1,5 +1,6 @@
 // The child-process reader: frames pass through; a child that reports an error, crashes,
 // writes garbage or stops talking ends as a TDbError and the test process goes on.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/child_reader.h"
 #include "store/db/db_error.h"
 

@@ -1,5 +1,6 @@
 // Values written into connection strings come back unchanged, whatever they hold; found by
 // fuzz_connection_string (a value made of quotes lost them in the ODBC form).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/connection_string.h"
 #include "store/db/provider_select.h"
 

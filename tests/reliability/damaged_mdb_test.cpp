@@ -1,6 +1,7 @@
 // Damaged .mdb files through the Jet provider: each ends in rows or a TDbError, never in a
 // crash or a hang of the program. Among them are the files on which mdbtools itself crashed
 // or looped when measured (docs/reliability.md).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/jet_writer.h"
 #include "store/db/db_connection.h"
 #include "store/db/poem_sources.h"

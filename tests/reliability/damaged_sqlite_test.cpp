@@ -2,6 +2,7 @@
 // the loader's boxes or in an error passed on to the caller, never in a crash or a wait past
 // the connection time-out, and the file is left as it was. Each case runs twice: with the
 // connection string from the environment and from the settings file a user edits.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/settings.h"
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"

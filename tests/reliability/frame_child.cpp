@@ -1,5 +1,6 @@
 // A stand-in reader for the child-reader tests: it behaves as its one argument says, on
 // descriptor 3 as the real reader does.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/child_frames.h"
 
 #include <csignal>

@@ -1,6 +1,7 @@
 // The loader on a broken db21.mdb: every case ends in the standard error box with the
 // database layer's message (never the password), the window keeps running, and a good file
 // loads again afterwards.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/handler_guard.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"

@@ -1,6 +1,7 @@
 // A remote server that takes the connection but never answers: the load gives up after the
 // stated connection time-out (Connect Timeout, else the default) and shows the connection box,
 // for the PostgreSQL driver and for SQL Server strings alike.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"
 

@@ -1,5 +1,6 @@
 // Secrets stay out of every error text, also when a driver echoes the connection string, and
 // the settings file the build writes beside the program holds no secret of its own.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/db_connection.h"
 
 #include <filesystem>

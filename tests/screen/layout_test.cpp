@@ -1,4 +1,5 @@
 // Every control after BuildScreen: parent, geometry, colours, caption, alignment and font.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen_window.h"
 
 #include "app/fonts.h"

@@ -1,4 +1,5 @@
 // The window's own painting: background picture, frame and corner marks, pixel by pixel.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen_window.h"
 
 #include <QImage>

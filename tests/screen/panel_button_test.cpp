@@ -1,4 +1,5 @@
 // Panel buttons: the panel and its caption run one handler; disabled, nothing happens.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen_window.h"
 
 #include "app/fonts.h"

@@ -1,4 +1,5 @@
 // The poem panel: ShowPoem's layout and texts, and showing and hiding by tab and keys.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen_window.h"
 
 #include "app/widgets/label.h"

@@ -1,4 +1,5 @@
 // A main window with its screen built, as start-up leaves it, without the dialogs and loading.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/uMain.h"

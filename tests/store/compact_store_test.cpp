@@ -1,6 +1,7 @@
 // The packed store against plain arrays of strings: random poem texts are cut both ways, and
 // every sentence number, every look-up and every poem found must agree with a scan over the
 // plain arrays.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/lookups.h"
 #include "store/poem_store.h"
 #include "store/sentence_split.h"

@@ -1,5 +1,6 @@
 // The index built from parts worked out on the side thread, while poems were still being
 // stored, against the index built from the finished store alone: every look-up must agree.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/index_prework.h"
 #include "store/poem_index.h"
 #include "store/sentence_key.h"

@@ -1,5 +1,6 @@
 // The store's owner: the index always describes the poems it holds, and numbers outside the
 // store are refused rather than read.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/poem_store.h"
 #include "store/sentence_split.h"
 #include "store/text_cp936.h"

@@ -1,5 +1,6 @@
 // The packed sentence list against a plain array of strings: the same sentences, read by
 // number, by iteration and at either end, over random lists of mixed lengths.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/sentence_list.h"
 #include "store/sentence_split.h"
 #include "store/text_cp936.h"

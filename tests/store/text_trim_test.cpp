@@ -1,4 +1,5 @@
 // The one trim: which bytes count as white space at the ends, and that the middle stays.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/text_trim.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // A test that cannot run because a tool or a built file is missing skips, saying why; under
 // CI (the environment variable CI set) it fails instead, so that a run cannot pass empty.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Root reads and writes past every permission bit. For tests about permissions the calling
 // thread gives up that power while an object of this class lives, so that a file without
 // read permission means the same to root as to a user.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <linux/capability.h>

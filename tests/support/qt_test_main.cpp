@@ -1,5 +1,6 @@
 // gtest entry for widget tests: one QApplication for the whole run, and a configuration
 // folder of the run's own, so that no test reads or writes the user's real settings.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 
 #include <QTemporaryDir>

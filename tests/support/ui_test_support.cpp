@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/ui_test_support.h"
 
 TMessageBoxRecorder::TMessageBoxRecorder() {

@@ -1,4 +1,5 @@
 // Helpers for widget tests: recording message boxes, texts in code page 936.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/message_box.h"

@@ -1,6 +1,7 @@
 // Poets as the textbooks name them. The corpora spell some names their own way (陶潜, 两汉乐府),
 // leave an unknown poet blank or call him 无名氏, and one edition cut names with a rare character
 // down to the family name ("向" for 向子諲).
+// SPDX-License-Identifier: GPL-3.0-or-later
 import fs from 'node:fs';
 import path from 'node:path';
 

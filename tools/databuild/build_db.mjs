@@ -4,6 +4,7 @@
 //
 //   node build_db.mjs --source-dir DIR --cache-dir DIR --out db21.json --password-out FILE
 //                     [--fortunes-dir DIR] [--poetry-dir DIR] [--report FILE]
+// SPDX-License-Identifier: GPL-3.0-or-later
 import fs from 'node:fs';
 import path from 'node:path';
 import { loadCheckEditions } from './check_editions.mjs';

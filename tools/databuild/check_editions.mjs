@@ -2,6 +2,7 @@
 // second witness where the corpora hold a poem once): 御定全唐诗, the 唐诗三百首 and 水墨唐诗 of
 // the 唐诗 folders, and 宋词三百首. They give no row of any table. Simplified by OpenCC once; the
 // result is cached in a file named by a hash of its inputs.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';

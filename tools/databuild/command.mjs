@@ -1,5 +1,6 @@
 // The data build's scripts are commands and modules the tests import: each runs its main only
 // when node was started with it, and a failure ends it with its message and status 1.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import fs from 'node:fs';
 import { fileURLToPath } from 'node:url';
 

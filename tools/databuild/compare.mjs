@@ -1,5 +1,6 @@
 // Compares two versions of a poem character by character, on their Chinese characters in the
 // standard forms, so that punctuation and variant forms never count as a difference.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { hanKey, standardForms } from './text_rules.mjs';
 
 export function comparable(lines) {

@@ -1,6 +1,7 @@
 // The poem corpora the data build reads, all in simplified characters.
 // Traditional sources go through OpenCC in one batch; the result is cached in a file named by
 // a hash of everything it depends on, so later builds read it in a second or two.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';

@@ -1,6 +1,7 @@
 // The rows of TB100 (其他诗词): every poem of the corpora, simplified, one row per poem with its
 // lines joined by CR LF, in a form code page 936 can hold. The embedded SQLite file and the
 // PostgreSQL table of scripts/remote-db are both filled from these rows.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';

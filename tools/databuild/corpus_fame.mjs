@@ -5,6 +5,7 @@
 // - how many later poets borrow a line first written in the row;
 // - the search-hit counts of a title and author, only where that title names one poem.
 // A fragment, a 集句 or a row with lost words never rises to the floor.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { fameKey } from './fame.mjs';
 import { gameSentences } from './text_clean.mjs';
 import { baseTitle } from './text_rules.mjs';

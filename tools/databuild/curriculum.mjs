@@ -1,6 +1,7 @@
 // The school curriculum table TB112: the list in data/curriculum.tsv, each poem's text taken
 // from the hand-kept file first (textbook versions and poems the corpora lack), then from the
 // corpora in order of how closely their texts follow the textbooks.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import fs from 'node:fs';
 import { baseTitle, cleanCorpusLine, clauseLengths, hanKey, senWords, standardForms, stripNotes } from './text_rules.mjs';
 import { comparable, diffHunks, hunkContext } from './compare.mjs';

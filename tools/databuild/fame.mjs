@@ -1,5 +1,6 @@
 // How well known a poem is (FAME), from the search-hit counts chinese-poetry keeps per title and
 // author (its rank folder). The method is described in data/fame.md.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';

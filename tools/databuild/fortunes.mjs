@@ -1,5 +1,6 @@
 // Reads a fortunes-zh poem file: records separated by "%" lines, each a title line in 《》, an
 // author line "作者：..." and the poem's lines, with terminal colour codes around the headings.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import fs from 'node:fs';
 
 const ESCAPE = /\x1b\[[0-9;]*[A-Za-z]/g;

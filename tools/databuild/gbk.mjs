@@ -1,4 +1,5 @@
 // Every text of db21.mdb must have a code page 936 form; the game keeps its texts in it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 let gbkSet = null;
 
 function buildSet() {

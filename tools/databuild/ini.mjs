@@ -1,4 +1,5 @@
 // Reads one value from an INI file: "[Section]" headers, "key=value" lines, ";" comments.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import fs from 'node:fs';
 
 export function parseIniValue(text, section, key) {

@@ -2,6 +2,7 @@
 // sharing a sentence the origin must come first: a school poem or one of 唐诗三百首, else the
 // poem of the earliest poet (dynasty, then birth year), a quoting poem (集句, 和/次韵, a title
 // that quotes the line) after the poem it quotes. Everything else keeps the FAME order.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { gameSentences } from './text_clean.mjs';
 
 // Dynasties from the earliest; one not listed goes last.

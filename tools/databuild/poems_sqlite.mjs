@@ -6,6 +6,7 @@
 //                         [--poetry-dir DIR] [--report FILE]
 // --famous names the description of db21.mdb: its poems (curriculum, 唐诗三百首) get at least
 // the fame of the top tenth wherever they appear in TB100.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';

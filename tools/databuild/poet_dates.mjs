@@ -1,6 +1,7 @@
 // Poets' birth years where the corpus' author lists give them: "林逋（九六八～一○二八）" in the
 // 全宋诗 list, "(1037-1101)" in the 宋词 list. Used to tell which of two poets of one dynasty
 // wrote a line first.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';

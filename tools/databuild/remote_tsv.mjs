@@ -5,6 +5,7 @@
 //
 //   node remote_tsv.mjs --cache-dir DIR --out FILE [--rows N] [--poetry-dir DIR] [--famous db21.json]
 // Prints the number of rows written. --famous: as for poems_sqlite.mjs.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import fs from 'node:fs';
 import path from 'node:path';
 import { runAsCommand } from './command.mjs';

@@ -1,6 +1,7 @@
 // The table TBZ300: 蘅塘退士's 313 poems in the order and with the titles of the fortunes-zh
 // list, their texts from chinese-poetry's own 唐诗三百首 (checked there against 全唐诗), and the
 // list's slips in names and titles mended.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';

@@ -1,6 +1,7 @@
 // A corpus poem as a reader sees it: the editors' notes, note marks and composition codes of the
 // old editions leave the text, a clause with a lost character stops being a sentence, and the
 // game's own sentence cutting tells whether any verse is left.
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the game cuts sentences at (its one-byte and two-byte breaks); every other character but
 // the remaining ASCII ones counts towards a sentence's length.

@@ -1,5 +1,6 @@
 // Small text rules shared by the data build: keys for matching poems, line clean-up and the
 // poem's line length.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';

@@ -3,6 +3,7 @@
 // data/variant_forms.tsv: a character outside GB 2312 that a dictionary pairs with one whose
 // simplified form is inside it is a variant of that form. Characters of GB 2312 are never
 // changed: they are the standard set itself.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';

@@ -2,6 +2,7 @@
 // repository Werneror/Poetry, xz-compressed; see the SOURCE file there). Each file holds the
 // columns 题目, 朝代, 作者, 内容; the text is one string. The result is simplified with OpenCC and
 // cached like the other corpora.
+// SPDX-License-Identifier: GPL-3.0-or-later
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';

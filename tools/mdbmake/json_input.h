@@ -1,4 +1,5 @@
 // Reads mdbmake's JSON description of a database: tables, their columns and their rows.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "jet/jet_writer.h"

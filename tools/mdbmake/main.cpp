@@ -5,6 +5,7 @@
 // The database password may come from the JSON ("password") or, so that it need not sit in
 // a data file, from the first line of FILE. SOURCE_DATE_EPOCH, when set, fixes the creation
 // date so that builds are reproducible.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "jet/jet_writer.h"
 #include "tools/mdbmake/json_input.h"
 
