@@ -5,7 +5,7 @@
 #include "app/help_text.h"
 #include "app/qtext.h"
 #include "app/widgets/colors.h"
-#include "dialogs/dialog_frame.h"
+#include "app/dialog_frame.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "app/message_box.h"
 #include "app/uMain.h"
 #include "store/poem_array.h"
-#include "store/poem_sources.h"
+#include "store/db/poem_sources.h"
 #include "store/text_cp936.h"
 
 #include <QJsonArray>

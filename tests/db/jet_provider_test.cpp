@@ -21,7 +21,7 @@ class AccessFiles : public testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::is_directory(kAccess)) {
-            FHL_MISSING() << "Access-made fixtures not present at " << kAccess;
+            GTEST_SKIP() << "Access-made fixtures not present at " << kAccess;
         }
     }
     static std::string File(const char* name) { return (kAccess / name).string(); }

@@ -189,7 +189,7 @@ TEST_F(OptionsDialog, SuggestCorrectionIsOnByDefaultAndSavedWhenTurnedOff) {
     TfrmMain again;
     dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
     again.FormCreate(&again);
-    EXPECT_FALSE(again.FOptions.SuggestCorrection);
+    EXPECT_FALSE(again.Setup().FOptions.SuggestCorrection);
 }
 
 TEST_F(OptionsDialog, AChangeTakesEffectAtTheNextGame) {

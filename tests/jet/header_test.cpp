@@ -40,7 +40,7 @@ class AccessHeader : public testing::TestWithParam<AccessFile> {};
 
 TEST_P(AccessHeader, GivesVersionAndPassword) {
     if (!fs::is_directory(kAccessDir)) {
-        FHL_MISSING() << "Access-made reference files not present: " << kAccessDir;
+        GTEST_SKIP() << "Access-made reference files not present: " << kAccessDir;
     }
     const TJetHeader header = ReadJetHeaderFile((kAccessDir / GetParam().Name).string());
     EXPECT_EQ(header.JetVersion, 4);
@@ -95,7 +95,7 @@ TEST(ReadJetHeader, RefusesWhatIsNoJetHeader) {
 TEST(BuildHeaderPage, ReproducesAccessHeader) {
     const fs::path file = kAccessDir / "V2000_with-password.mdb";
     if (!fs::exists(file)) {
-        FHL_MISSING() << "Access-made reference files not present: " << kAccessDir;
+        GTEST_SKIP() << "Access-made reference files not present: " << kAccessDir;
     }
     std::vector<unsigned char> access(jet::kPageSize);
     std::ifstream(file, std::ios::binary)

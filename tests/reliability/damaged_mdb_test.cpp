@@ -173,7 +173,7 @@ TEST_F(DamagedFile, FileThatCrashesMdbtoolsIsADatabaseError) {
 TEST_F(DamagedFile, FileThatHangsMdbtoolsIsADatabaseError) {
     const fs::path source = kAccess / "V2003_with-password.mdb";
     if (!fs::exists(source)) {
-        FHL_MISSING() << "Access-made fixtures not present at " << kAccess;
+        GTEST_SKIP() << "Access-made fixtures not present at " << kAccess;
     }
     std::ifstream in(source, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
