@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/help_window.h"
 
+#include "app/dialog_frame.h"
 #include "app/fonts.h"
 #include "app/help_text.h"
 #include "app/qtext.h"
 #include "app/widgets/colors.h"
-#include "app/dialog_frame.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 #include "app/application.h"
 #include "app/message_box.h"
 #include "app/uMain.h"
-#include "store/poem_array.h"
 #include "store/db/poem_sources.h"
+#include "store/poem_array.h"
 #include "store/text_cp936.h"
 
 #include <QJsonArray>

@@ -12,7 +12,9 @@ TMessageBoxSink& Sink() {
 }
 } // namespace
 
-void SetMessageBoxSink(TMessageBoxSink sink) { Sink() = std::move(sink); }
+void SetMessageBoxSink(TMessageBoxSink sink) {
+    Sink() = std::move(sink);
+}
 
 void ShowMessageBox(const std::string& Text, const std::string& Caption, TMsgIcon Icon) {
     if (Sink()) {

@@ -148,7 +148,8 @@ void Submit(TfrmMain& w, const std::string& sentenceAnsi) {
 // The sentence of the computer's last history entry ("电脑: sentence").
 std::string LastComputerSentence(const TfrmMain& w) {
     const QString prefix = QString::fromUtf8("电脑: ");
-    for (QTextBlock b = w.Screen().FHistoryMemo->document()->lastBlock(); b.isValid(); b = b.previous()) {
+    for (QTextBlock b = w.Screen().FHistoryMemo->document()->lastBlock(); b.isValid();
+         b = b.previous()) {
         if (b.text().startsWith(prefix)) {
             return QStringToAnsi(b.text().mid(prefix.size()));
         }

@@ -19,14 +19,9 @@
 
 namespace {
 
-std::vector<std::string> CharsOf(std::string_view text) {
-    std::vector<std::string> out;
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t len = CharLengthAt(text, pos);
-        out.emplace_back(text.substr(pos, len));
-        pos += len;
-    }
-    return out;
+std::vector<std::string> OwnedChars(std::string_view text) {
+    const std::vector<std::string_view> chars = ::CharsOf(text);
+    return {chars.begin(), chars.end()};
 }
 
 // A fitting line with one slip; the third of the slips a replacement, left out, added.
@@ -39,9 +34,9 @@ std::vector<std::string> Slips(const TBenchStore& s, const TRule& rule, size_t c
     std::mt19937 random(2512u);
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
     for (size_t k = 0; k < count; ++k) {
-        auto chars = CharsOf(s.Index.SentenceText(fitting[pick(fitting.size())]));
+        auto chars = OwnedChars(s.Index.SentenceText(fitting[pick(fitting.size())]));
         const auto other =
-            CharsOf(s.Index.SentenceText(static_cast<uint32_t>(pick(s.Index.SentenceCount()))));
+            OwnedChars(s.Index.SentenceText(static_cast<uint32_t>(pick(s.Index.SentenceCount()))));
         const std::string& any = other[pick(other.size())];
         switch (k % 3) {
         case 0:

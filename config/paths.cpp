@@ -10,12 +10,13 @@ std::string& Override() {
 }
 } // namespace
 
-void SetProgramDirOverride(const std::string& dir) { Override() = dir; }
+void SetProgramDirOverride(const std::string& dir) {
+    Override() = dir;
+}
 
 std::string ProgramDir() {
-    std::string dir = Override().empty()
-                          ? QCoreApplication::applicationDirPath().toStdString()
-                          : Override();
+    std::string dir =
+        Override().empty() ? QCoreApplication::applicationDirPath().toStdString() : Override();
     if (dir.empty() || dir.back() != '/') {
         dir += '/';
     }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/sentence_tests.h"
-#include "store/poem_index.h"
 #include "store/poem_array.h"
+#include "store/poem_index.h"
 
 #include <string>
 

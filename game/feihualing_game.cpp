@@ -94,8 +94,8 @@ TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence) c
 }
 
 std::optional<std::string> TFeihualingGame::NearLine(const std::string& checked,
-                                                    const std::string& line,
-                                                    std::string_view typedUtf8) const {
+                                                     const std::string& line,
+                                                     std::string_view typedUtf8) const {
     // With traditional input the simplified form is searched too: the check keeps the form
     // as typed when neither is in the store.
     std::vector<std::string> forms{checked};

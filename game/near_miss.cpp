@@ -20,16 +20,6 @@ constexpr size_t kMostTypedChars = 40;
 
 using TChars = std::vector<std::string_view>;
 
-TChars CharsOf(std::string_view text) {
-    TChars chars;
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t len = CharLengthAt(text, pos);
-        chars.push_back(text.substr(pos, len));
-        pos += len;
-    }
-    return chars;
-}
-
 bool IsBreak(std::string_view ch) {
     const auto lead = static_cast<unsigned char>(ch[0]);
     if (ch.size() == 2) {
@@ -319,4 +309,3 @@ std::optional<TNearMiss> BestNearMiss(const TPoemArray& poems, const TPoemIndex&
 std::optional<TNearMissKind> EditKind(std::string_view typed, std::string_view candidate) {
     return EditKindOfChars(CharsOf(typed), candidate);
 }
-

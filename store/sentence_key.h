@@ -8,11 +8,23 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Length in bytes of the character at pos: a byte below 0x80 is one character, a byte of
 // 0x80 or above takes the next byte with it (a lone last byte is a character of its own).
 inline size_t CharLengthAt(std::string_view text, size_t pos) {
     return (static_cast<unsigned char>(text[pos]) < 0x80 || pos + 1 >= text.size()) ? 1 : 2;
+}
+
+// The characters of text, in order, as views into it.
+inline std::vector<std::string_view> CharsOf(std::string_view text) {
+    std::vector<std::string_view> chars;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t len = CharLengthAt(text, pos);
+        chars.push_back(text.substr(pos, len));
+        pos += len;
+    }
+    return chars;
 }
 
 // The folded key of a text (same length as the text).

@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <algorithm>
+#include <optional>
 #include <sql.h>
 #include <sqlext.h>
+#include <utility>
 
 namespace {
 
@@ -100,24 +102,35 @@ std::string ForDriverManager(const std::string& odbc) {
 // names the driver and says nothing about it gets that, in blocks of kPsqlFetchRows.
 constexpr int kPsqlFetchRows = 4000;
 
-std::string WithPsqlStreaming(const std::string& odbc) {
-    TConnParams params;
+// The string's settings and its driver's name in upper case; nothing when it does not parse
+// (then it is passed on as it is, and the driver manager says what is wrong with it).
+std::optional<std::pair<TConnParams, std::string>> ParamsAndDriver(const std::string& odbc) {
     try {
-        params = TConnParams::Parse(odbc);
+        TConnParams params = TConnParams::Parse(odbc);
+        std::string driver = UpperAscii(params.Find("DRIVER").value_or(""));
+        return std::make_pair(std::move(params), std::move(driver));
     } catch (const TDbError&) {
+        return std::nullopt;
+    }
+}
+
+// The string with a ';' at its end, ready for one more setting.
+std::string Terminated(const std::string& odbc) {
+    return odbc.empty() || odbc.back() == ';' ? odbc : odbc + ";";
+}
+
+std::string WithPsqlStreaming(const std::string& odbc) {
+    const auto parsed = ParamsAndDriver(odbc);
+    if (!parsed) {
         return odbc;
     }
-    const std::string driver = UpperAscii(params.Find("DRIVER").value_or(""));
+    const auto& [params, driver] = *parsed;
     const bool psql = driver.find("POSTGRESQL") != std::string::npos ||
                       driver.find("PSQLODBC") != std::string::npos;
     if (!psql || params.Has("UseDeclareFetch") || params.Has("B6")) {
         return odbc;
     }
-    std::string out = odbc;
-    if (!out.empty() && out.back() != ';') {
-        out += ';';
-    }
-    out += "UseDeclareFetch=1;";
+    std::string out = Terminated(odbc) + "UseDeclareFetch=1;";
     if (!params.Has("Fetch") && !params.Has("A7")) {
         out += "Fetch=" + std::to_string(kPsqlFetchRows) + ";";
     }
@@ -130,22 +143,16 @@ std::string WithPsqlStreaming(const std::string& odbc) {
 // the driver's statement while it connects and the schema read after it then end within the
 // time-out, and the file fails to connect like an unreachable server.
 std::string WithSqliteTimeout(const std::string& odbc, int loginTimeoutSeconds) {
-    TConnParams params;
-    try {
-        params = TConnParams::Parse(odbc);
-    } catch (const TDbError&) {
+    const auto parsed = ParamsAndDriver(odbc);
+    if (!parsed) {
         return odbc;
     }
-    const std::string driver = UpperAscii(params.Find("DRIVER").value_or(""));
+    const auto& [params, driver] = *parsed;
     if (driver.find("SQLITE") == std::string::npos || params.Has("Timeout") ||
         loginTimeoutSeconds <= 0) {
         return odbc;
     }
-    std::string out = odbc;
-    if (!out.empty() && out.back() != ';') {
-        out += ';';
-    }
-    return out + "Timeout=" + std::to_string(int64_t{loginTimeoutSeconds} * 500) + ";";
+    return Terminated(odbc) + "Timeout=" + std::to_string(int64_t{loginTimeoutSeconds} * 500) + ";";
 }
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");

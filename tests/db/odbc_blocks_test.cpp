@@ -138,7 +138,9 @@ class SqliteOdbc : public testing::Test {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    std::string ConnString() const { return "Driver=SQLite3;Database=" + OdbcConnValue(file) + ";"; }
+    std::string ConnString() const {
+        return "Driver=SQLite3;Database=" + OdbcConnValue(file) + ";";
+    }
 
     fs::path dir;
     std::string file;

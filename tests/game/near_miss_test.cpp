@@ -20,13 +20,8 @@
 namespace {
 
 std::vector<std::string> Chars(std::string_view text) {
-    std::vector<std::string> out;
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t len = CharLengthAt(text, pos);
-        out.emplace_back(text.substr(pos, len));
-        pos += len;
-    }
-    return out;
+    const std::vector<std::string_view> chars = ::CharsOf(text);
+    return {chars.begin(), chars.end()};
 }
 
 // Edit distance by characters, the textbook table.
@@ -168,8 +163,10 @@ class NearMissOnTang300 : public testing::Test {
     // The finder's list, checked against the brute force; its best, or "" when there is none.
     static std::string Offer(const std::string& typed, const TRule& rule,
                              const TUsedSentences& used) {
-        const auto found = FindNearMisses(window->Store().Poems(), window->Store().Index(), rule, &used, typed);
-        EXPECT_EQ(found, BruteNearMisses(window->Store().Poems(), rule, used, typed)) << AnsiToUtf8(typed);
+        const auto found =
+            FindNearMisses(window->Store().Poems(), window->Store().Index(), rule, &used, typed);
+        EXPECT_EQ(found, BruteNearMisses(window->Store().Poems(), rule, used, typed))
+            << AnsiToUtf8(typed);
         return found.empty() ? std::string() : AnsiToUtf8(found.front().Sentence);
     }
 
@@ -259,7 +256,8 @@ TEST_F(NearMissOnTang300, AgreesWithTheBruteForceOnRandomSlips) {
         }
         const TRule rule{true, keyword, ""};
         const auto found = FindNearMisses(window->Store().Poems(), index, rule, &used, typed);
-        ASSERT_EQ(found, BruteNearMisses(window->Store().Poems(), rule, used, typed)) << AnsiToUtf8(typed);
+        ASSERT_EQ(found, BruteNearMisses(window->Store().Poems(), rule, used, typed))
+            << AnsiToUtf8(typed);
         if (!found.empty() && round % 2 == 0) {
             used.Add(found.front().Sentence);
         }

@@ -47,8 +47,8 @@ TEST(ChildReader, FramesArriveInOrderThenTheEnd) {
 TEST(ChildReader, OneChildAnswersRequestAfterRequest) {
     const unsigned long before = ChildProcessesStarted();
     auto reader = Start("echo");
-    for (const char* sql : {"SELECT COUNT(*) AS Cnt FROM TB100 WHERE 1=1",
-                            "SELECT * FROM TB100 WHERE 1=1", ""}) {
+    for (const char* sql :
+         {"SELECT COUNT(*) AS Cnt FROM TB100 WHERE 1=1", "SELECT * FROM TB100 WHERE 1=1", ""}) {
         reader->Send('Q', {sql, "\xe4\xb8\xad"});
         TChildFrame f;
         ASSERT_TRUE(reader->Next(f));
@@ -63,9 +63,12 @@ TEST(ChildReader, FailuresBecomeDatabaseErrors) {
         const char* Mode;
         const char* Message;
     } cases[] = {
-        {"error", "no such table"},        {"segfault", "reader failed"},
-        {"abort", "reader failed"},        {"exit", "reader failed"},
-        {"crash-after-row", "reader failed"}, {"garbage", "reader failed"},
+        {"error", "no such table"},
+        {"segfault", "reader failed"},
+        {"abort", "reader failed"},
+        {"exit", "reader failed"},
+        {"crash-after-row", "reader failed"},
+        {"garbage", "reader failed"},
         {"loop", "reader failed"},
     };
     for (const auto& c : cases) {
@@ -99,9 +102,8 @@ TEST(ChildReader, LeavingEarlyStopsTheChild) {
 }
 
 TEST(ChildProcess, RunsAProgramAndCollectsItsOutput) {
-    const TProcessOutput out =
-        RunProcess({"sh", "-c", "echo \"$FHL_PROBE\"; echo oops >&2; exit 4"},
-                   {"FHL_PROBE=spawned"});
+    const TProcessOutput out = RunProcess(
+        {"sh", "-c", "echo \"$FHL_PROBE\"; echo oops >&2; exit 4"}, {"FHL_PROBE=spawned"});
     EXPECT_EQ(out.ExitCode, 4);
     EXPECT_EQ(out.Out, "spawned\n");
     EXPECT_EQ(out.Err, "oops\n");

@@ -5,4 +5,6 @@ TMessageBoxRecorder::TMessageBoxRecorder() {
     SetMessageBoxSink([this](const TMessageBoxCall& call) { Calls.push_back(call); });
 }
 
-TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxSink({}); }
+TMessageBoxRecorder::~TMessageBoxRecorder() {
+    SetMessageBoxSink({});
+}

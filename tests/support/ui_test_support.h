@@ -11,13 +11,17 @@
 
 // Records every message box while alive; nothing blocks.
 class TMessageBoxRecorder {
-public:
+  public:
     TMessageBoxRecorder();
     ~TMessageBoxRecorder();
     std::vector<TMessageBoxCall> Calls;
 };
 
 // UTF-8 literal to the program's code page.
-inline std::string A(const char* utf8) { return Ansi(utf8); }
+inline std::string A(const char* utf8) {
+    return Ansi(utf8);
+}
 // A QString from a UTF-8 literal.
-inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString Q(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
