@@ -300,11 +300,11 @@ test('second readings: read with their source, a partial one checks only its par
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'second-'));
   const file = path.join(dir, 's.tsv');
   const header = '# comment\ntitle\tauthor\tsource\tpart\ttext';
-  fs.writeFileSync(file, `${header}\n画\t王维\thttps://example.org/hua\t\t远看山有色，近听水无声。/春去花还在，人来鸟不惊。\n` +
+  fs.writeFileSync(file, `${header}\n画\t王维\thttps://pages.invalid/hua\t\t远看山有色，近听水无声。/春去花还在，人来鸟不惊。\n` +
     '木兰诗\t北朝民歌\tsome book\tpart\t唧唧复唧唧，木兰当户织。\n');
   const readings = readSecondReadings(file);
   assert.deepEqual(readings.map((r) => [r.title, r.source, r.lines.length, r.part]),
-    [['画', 'https://example.org/hua', 2, false], ['木兰诗', 'some book', 1, true]]);
+    [['画', 'https://pages.invalid/hua', 2, false], ['木兰诗', 'some book', 1, true]]);
   const bad = [
     [`${header}\n画\t王维\t\t\t远看山有色。`, /title, author, source and text are required/],
     [`${header}\n画\t王维\tx\tsome\t远看山有色。`, /part is empty or "part"/],
