@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -148,7 +149,9 @@ TEST_F(HelpWindow, F1OpensItAndTheOtherKeysDoWhatTheyDid) {
         {Qt::Key_F3, nullptr}, {Qt::Key_T, nullptr},
     };
     for (const TKeyCase& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.Key));
+        // QTest::toString hands over a new[] string.
+        const std::unique_ptr<char[]> keyName(QTest::toString(c.Key));
+        SCOPED_TRACE(keyName.get());
         dialogs.Seen.clear();
         const bool panelBefore = w.PoemPanelVisible();
         if (c.DialogUtf8 != nullptr) {
