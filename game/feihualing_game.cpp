@@ -210,28 +210,21 @@ void TFeihualingGame::DropOut(int player, TEndReason reason, TTurnResult& result
     result.DropOuts.push_back(drop);
 }
 
-TTurnResult TFeihualingGame::GiveUp() {
+TTurnResult TFeihualingGame::DropCurrent(TEndReason reason) {
     TTurnResult result;
-    if (!FPlaying) {
-        return result;
-    }
     result.Played = true;
     FCountdown.Stop();
-    DropOut(FTurn, TEndReason::GaveUp, result);
+    DropOut(FTurn, reason, result);
     NextTurn(result);
     return result;
 }
 
+TTurnResult TFeihualingGame::GiveUp() {
+    return FPlaying ? DropCurrent(TEndReason::GaveUp) : TTurnResult{};
+}
+
 TTurnResult TFeihualingGame::Tick() {
-    TTurnResult result;
-    if (!FPlaying || !FCountdown.Expired()) {
-        return result;
-    }
-    result.Played = true;
-    FCountdown.Stop();
-    DropOut(FTurn, TEndReason::TimeUp, result);
-    NextTurn(result);
-    return result;
+    return FPlaying && FCountdown.Expired() ? DropCurrent(TEndReason::TimeUp) : TTurnResult{};
 }
 
 std::optional<std::string> TFeihualingGame::Hint() {

@@ -128,6 +128,8 @@ class TFeihualingGame {
     // Moves the turn on to the next player still in; the computer plays its turns here.
     void NextTurn(TTurnResult& result);
     void DropOut(int player, TEndReason reason, TTurnResult& result);
+    // The current player leaves (gave up or ran out of time); the turn moves on.
+    TTurnResult DropCurrent(TEndReason reason);
     int PlayersIn() const;
     int NextIn(int from) const;
 

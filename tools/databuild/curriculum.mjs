@@ -20,19 +20,26 @@ export const LEVELS = [
 const SOURCE_RANK = ['fortunes', 'qianjia', 'nalan', 'nantang', 'huajian', 'caocao', 'shijing',
   'chuci', 'tang', 'songci', 'song', 'yuanqu', 'tangshi300', 'shuimo', 'songci300', 'yuding'];
 
-export function readCurriculum(file) {
-  const rows = [];
-  const lines = fs.readFileSync(file, 'utf8').split(/\r?\n/);
+// The rows of a tab-separated file of the project's data: blank and '#' lines left out, the
+// first row naming the columns. [{r: {column: cell}, where: "file:line"}]
+function readTsvRows(file) {
+  const out = [];
   let header = null;
-  lines.forEach((line, i) => {
+  fs.readFileSync(file, 'utf8').split(/\r?\n/).forEach((line, i) => {
     if (line.trim() === '' || line.startsWith('#')) return;
     const cells = line.split('\t').map((c) => c.trim());
     if (!header) {
       header = cells;
       return;
     }
-    const r = Object.fromEntries(header.map((h, k) => [h, cells[k] ?? '']));
-    const where = `${file}:${i + 1}`;
+    out.push({ r: Object.fromEntries(header.map((h, k) => [h, cells[k] ?? ''])), where: `${file}:${i + 1}` });
+  });
+  return out;
+}
+
+export function readCurriculum(file) {
+  const rows = [];
+  for (const { r, where } of readTsvRows(file)) {
     const id = Number(r.id);
     if (!Number.isInteger(id)) throw new Error(`${where}: bad id "${r.id}"`);
     if (!r.title || !r.author || !r.dynasty) throw new Error(`${where}: title, author and dynasty are required`);
@@ -40,7 +47,7 @@ export function readCurriculum(file) {
     if (senwords !== null && senwords !== 5 && senwords !== 7) throw new Error(`${where}: senwords must be 5 or 7`);
     rows.push({ id, level: r.level, title: r.title, author: r.author, dynasty: r.dynasty,
       first: r.first ?? '', senwords, book: r.book ?? '', lesson: r.lesson ?? '', where });
-  });
+  }
   checkIds(rows, file);
   return rows;
 }
@@ -96,23 +103,14 @@ export function findHandKept(entry, handKept) {
 // [{title, author, source, lines, part}]; `part` marks a source that gives only part of the poem.
 export function readSecondReadings(file) {
   const out = [];
-  let header = null;
-  fs.readFileSync(file, 'utf8').split(/\r?\n/).forEach((line, i) => {
-    if (line.trim() === '' || line.startsWith('#')) return;
-    const cells = line.split('\t').map((c) => c.trim());
-    if (!header) {
-      header = cells;
-      return;
-    }
-    const r = Object.fromEntries(header.map((h, k) => [h, cells[k] ?? '']));
-    const where = `${file}:${i + 1}`;
+  for (const { r, where } of readTsvRows(file)) {
     if (!r.title || !r.author || !r.source || !r.text) throw new Error(`${where}: title, author, source and text are required`);
     if (r.part !== '' && r.part !== 'part') throw new Error(`${where}: part is empty or "part"`);
     if (out.some((o) => o.title === r.title && o.author === r.author)) {
       throw new Error(`${where}: ${r.title} has a second reading already`);
     }
     out.push({ title: r.title, author: r.author, source: r.source, lines: r.text.split('/'), part: r.part === 'part', where });
-  });
+  }
   return out;
 }
 
