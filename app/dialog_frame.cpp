@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
 
+#include "app/keyboard_return.h"
+
 #include "app/fonts.h"
 #include "dialogs/radio_group_layout.h"
 
@@ -99,5 +101,6 @@ bool RunSetupDialog(QDialog& dialog) {
         // move() places the outer top left corner.
         dialog.move(screen->geometry().center() - (outer.center() - outer.topLeft()));
     }
+    const TKeyboardReturn keyboard;
     return dialog.exec() == QDialog::Accepted;
 }

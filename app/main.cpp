@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 #include "app/handler_guard.h"
+#include "app/keyboard_return.h"
 #include "app/load_report.h"
 #include "app/message_box.h"
 #include "app/qtext.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         RunGuarded([&] { frmMain.FormCreate(&frmMain); });
         if (!frmMain.TerminateRequested()) {
             frmMain.show();
+            TakeKeyboard(frmMain);
             TApplication::exec();
         }
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/message_box.h"
 
+#include "app/keyboard_return.h"
 #include "app/qtext.h"
 
 #include <QMessageBox>
@@ -36,5 +37,6 @@ void ShowMessageBox(const std::string& Text, const std::string& Caption, TMsgIco
         break;
     }
     QMessageBox box(icon, AnsiToQString(Caption), AnsiToQString(Text), QMessageBox::Ok);
+    const TKeyboardReturn keyboard;
     box.exec();
 }

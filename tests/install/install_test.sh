@@ -152,9 +152,39 @@ load_source() { # NAME KEYS BOX_TITLES
   say "$name: loaded by the installed game"
 }
 
+# Keys only, each to whatever window has the keyboard (no window manager here, no clicks, the
+# pointer off every window): after start-up, F5 must reach the main window, and after its two
+# dialogs, F1 too; a box or dialog that closes gives the keyboard back to the window under it.
+keys_reach_the_window() {
+  (cd "$work" && exec "${run_env[@]}" "$prefix/bin/feihualing") >"$work/game.log" 2>&1 &
+  game_pid=$!
+  xdotool mousemove 0 0
+  window 选择诗词范围 30 >/dev/null || fail "keys: no source dialog"
+  xdotool key Return
+  window 选择游戏模式 120 >/dev/null || fail "keys: no mode dialog"
+  xdotool key Return
+  window 汀墨诗词飞花令 30 >/dev/null || fail "keys: no main window"
+  sleep 1
+  xdotool key F5
+  window 选择游戏模式 10 >/dev/null || fail "keys: F5 after start-up did not reach the main window"
+  xdotool key Return
+  window 设置飞花令关键字 10 >/dev/null || fail "keys: no keyword dialog after the mode dialog"
+  xdotool type --delay 80 月
+  xdotool key Return
+  sleep 1
+  xdotool key F1
+  window 帮助 10 >/dev/null || fail "keys: F1 after the keyword dialog did not reach the main window"
+  xdotool key Escape
+  kill "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  say "keys reach the main window after its dialogs"
+}
+
 check_loads() {
   if [ -e "$program_dir/db21.mdb" ]; then
     load_source 唐诗三百首 "" ""
+    keys_reach_the_window
   fi
 }
 
