@@ -93,6 +93,10 @@ const readings = [
   { author: '苏轼', title: '题西林壁', reads: '远近高低各不同', not: '远近高低总不同' },
   { author: '王安石', title: '泊船瓜洲', reads: '春风又绿江南岸', not: '春风自绿江南岸' },
   { author: '叶绍翁', title: '游园不值', reads: '小扣柴扉久不开', not: '十扣柴门九不开' },
+  { author: '林升', title: '题临安邸', reads: '暖风熏得游人醉', not: '暖风薰得游人醉' },
+  { author: '杜牧', title: '秋夕', reads: '卧看牵牛织女星', not: '坐看牵牛织女星' },
+  { author: '李清照', title: '醉花阴', reads: '帘卷西风，人比黄花瘦', not: '人似黄花瘦' },
+  { author: '欧阳修', title: '生查子', reads: '月上柳梢头，人约黄昏后', not: '月到柳梢头' },
 ];
 for (const r of readings) {
   const rows = query(`SELECT TITLE, CONTENT FROM TB100 WHERE AUTHOR = '${r.author}' AND TITLE LIKE '%${r.title}%'`);
@@ -129,7 +133,6 @@ for (const [line, author] of [['明月几时有', '苏轼'], ['山重水复疑�
   const first = query(`SELECT AUTHOR FROM TB100 WHERE CONTENT LIKE '%${line}%' ORDER BY rowid LIMIT 1`);
   assert.deepEqual(first.map((r) => r[0]), [author], `first poem holding ${line}`);
 }
-
 // The floor: the famous poems of db21.mdb reach the top tenth of the ranked poems, in db21.mdb
 // and where they appear in TB100. The tenth is taken of the counts, a few of whose poems TB100
 // leaves out, and the famous poems lifted to it add to the share: hence 11%.
@@ -192,6 +195,28 @@ for (const [sentence, author] of credits) {
   if (author) assert.equal(hit[1], author, `${sentence} is credited to ${hit[1]}《${hit[2]}》`);
 }
 assert.deepEqual(query("SELECT TITLE FROM TB100 WHERE AUTHOR = '李清照' AND CONTENT LIKE '%东篱把洒%'"), []);
+
+// A row that is a school poem or one of 唐诗三百首 as a whole is named as students learn it:
+// its title, and the poet and dynasty of the textbooks.
+const namedHolders = [
+  ['劝君更尽一杯酒', '送元二使安西', '王维', '唐'],
+  ['锄禾日当午', '悯农', '李绅', '唐'],
+  ['同是天涯沦落人', '琵琶行', '白居易', '唐'],
+  ['碧海青天夜夜心', '嫦娥', '李商隐', '唐'],
+  ['人比黄花瘦', '醉花阴', '李清照', '宋'],
+  ['流水落花春去也', '浪淘沙', '李煜', '五代'],
+  ['望尽天涯路', '蝶恋花', '晏殊', '宋'],
+  ['风吹草低见牛羊', '敕勒歌', '北朝民歌', '南北朝'],
+];
+for (const [sentence, title, author, dynasty] of namedHolders) {
+  const hit = firstHolder(sentence);
+  assert.ok(hit, `no row holds the sentence ${sentence}`);
+  const [[era]] = query(`SELECT DYNASTY FROM TB100 WHERE rowid = ${hit[0]}`);
+  assert.ok(hit[2].startsWith(title) && hit[1] === author && era === dynasty,
+    `${sentence} is credited to 《${hit[2]}》【${era}】${hit[1]}, expected 《${title}》【${dynasty}】${author}`);
+}
+// The rulers of 南唐 under their names, not the temple names 全唐诗 files them under.
+assert.deepEqual(query("SELECT COUNT(*) FROM TB100 WHERE AUTHOR IN ('后主煜', '中主璟')"), [['0']]);
 
 // The best-known rows are poems, whole and readable: no fragment, note, lost word or empty row
 // among the first thousand by FAME. The curriculum's 诗经 poems are among the known ones.

@@ -15,7 +15,18 @@ export const TEXTBOOK_NAMES = new Map([
   ['阙名', '佚名'],
   ['失名', '佚名'],
   ['', '佚名'],
+  // 全唐诗 files the rulers of 南唐 under their temple names.
+  ['后主煜', '李煜'],
+  ['中主璟', '李璟'],
 ]);
+
+// Poets of 五代 that 全唐诗 files under 唐; the textbooks date them 五代.
+const FIVE_DYNASTIES = new Set(['李煜', '李璟', '冯延巳']);
+
+// The row's dynasty as the textbooks give it, for the poet as textbookAuthor names him.
+export function textbookDynasty(author, dynasty) {
+  return dynasty === '唐' && FIVE_DYNASTIES.has(author) ? '五代' : dynasty;
+}
 
 // Authors that name no poet: such poems are matched by their text alone.
 export function anonymousAuthor(author) {

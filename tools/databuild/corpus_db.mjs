@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { anonymousAuthor, fullNames, shijingSource, songciAuthorNames, textbookAuthor } from './authors.mjs';
+import { anonymousAuthor, fullNames, shijingSource, songciAuthorNames, textbookAuthor, textbookDynasty } from './authors.mjs';
 import { defaultPoetryDir, loadCorpus } from './corpus.mjs';
 import { rowFame } from './corpus_fame.mjs';
 import { clauses, computeFame, fameKey, loadRanks, matchPoems } from './fame.mjs';
@@ -83,11 +83,12 @@ export function tb100Rows(poems, { fallbacks = null, variants = corpusVariantTab
       removed[p.src] = (removed[p.src] ?? 0) + 1;
       continue;
     }
+    const author = textbookAuthor(p.author.trim(), fullName);
     const r = {
       src: p.src,
       title: toGbkForm(toStandardForms(tidyTitle(p.title), titleVariants)),
-      author: toGbkForm(textbookAuthor(p.author.trim(), fullName)),
-      dynasty: toGbkForm(p.dynasty),
+      author: toGbkForm(author),
+      dynasty: toGbkForm(textbookDynasty(author, p.dynasty)),
       content: toGbkForm(content),
     };
     for (const c of nonGbkChars(r.title + r.author + r.dynasty + r.content)) missing.add(c);
@@ -329,6 +330,29 @@ export function takeFamousTexts(rows, famous, placed = new Map()) {
   return changed;
 }
 
+// A row whose whole text is a famous poem's takes its title (悯农 for 古风二首 二, 送元二使安西 for
+// 渭城曲), and its author and dynasty where the corpus knew no poet. Extracts and rows holding
+// more than the poem keep their own. Returns the number of rows renamed.
+// The curriculum dates by the half of the 南北朝 period; TB100 by the period.
+const TB100_ERAS = new Map([['北朝', '南北朝'], ['南朝', '南北朝']]);
+
+export function nameAsFamous(rows, famous) {
+  let n = 0;
+  for (const r of rows) {
+    if (r.famous === undefined || r.src === 'school') continue;
+    const f = famous[r.famous];
+    if (r.content !== f.content) continue;
+    const named = { title: f.title, author: r.author, dynasty: r.dynasty };
+    if (anonymousAuthor(r.author) && f.author) {
+      named.author = f.author;
+      named.dynasty = TB100_ERAS.get(f.dynasty) ?? (f.dynasty || r.dynasty);
+    }
+    if (named.title !== r.title || named.author !== r.author || named.dynasty !== r.dynasty) n++;
+    Object.assign(r, named);
+  }
+  return n;
+}
+
 // Gives each row its FAME: the counts of its title and author, and for a poem that is also
 // one of `famous` at least the floor and the famous row's own FAME.
 export function applyFame(rows, { fame, floor }, famous = []) {
@@ -479,6 +503,7 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   const credits = orderForCredit(rows, births);
   lap('ordered for credit');
   report.push(`shared sentences credited to another poet than the FAME order credited them to: ${credits.changed}`);
+  report.push(`rows that are a school poem or one of 唐诗三百首 as a whole, named as there: ${nameAsFamous(rows, famous)}`);
   // The best-known lines make the examples.
   credits.examples.sort((a, b) => b.now.fame - a.now.fame || (a.sentence < b.sentence ? -1 : 1));
   for (const e of credits.examples.slice(0, 20)) {
