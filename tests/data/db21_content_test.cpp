@@ -151,6 +151,7 @@ TEST_F(Db21Test, Tang300ReadingsAndNames) {
         {"寻陆鸿渐不遇", "皎然", ""},
         {"寻西山隐者不遇", "丘为", ""},
         {"长信怨", "王昌龄", "玉颜不及寒鸦色"},
+        {"秋夕", "杜牧", "卧看牵牛织女星"},
     };
     for (const TTang300Reading& c : cases) {
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {
@@ -355,6 +356,9 @@ TEST_F(Db21Test, SchoolTextsReadAsTheTextbooks) {
         {"孔雀东南飞", "佚名", "守节情不移，贱妾留空房，相见常日稀。", -1},
         {"孔雀东南飞", "佚名", "阿女含泪答", -1},
         {"氓", "佚名", "女也不爽，士贰其行。", -1},
+        {"题临安邸", "林升", "暖风熏得游人醉", 7},
+        {"江城子·乙卯正月二十日夜记梦", "苏轼", "料得年年肠断处", 0},
+        {"菩萨蛮·书江西造口壁", "辛弃疾", "西北望长安。\r\n可怜无数山。\r\n青山遮不住。\r\n毕竟东流去。", 0},
     };
     for (const TSchoolReading& c : cases) {
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {

@@ -97,6 +97,10 @@ const readings = [
   { author: '杜牧', title: '秋夕', reads: '卧看牵牛织女星', not: '坐看牵牛织女星' },
   { author: '李清照', title: '醉花阴', reads: '帘卷西风，人比黄花瘦', not: '人似黄花瘦' },
   { author: '欧阳修', title: '生查子', reads: '月上柳梢头，人约黄昏后', not: '月到柳梢头' },
+  { author: '辛弃疾', title: '菩萨蛮', reads: '西北望长安', not: '西北是长安' },
+  { author: '李清照', title: '一剪梅', reads: '云中谁寄锦书来', not: '雪中谁寄锦书来' },
+  { author: '李白', title: '客中', reads: '玉碗盛来琥珀光', not: '玉椀盛来' },
+  { author: '苏轼', title: '食荔', reads: '日啖荔枝三百颗', not: '日啖荔支' },
 ];
 for (const r of readings) {
   const rows = query(`SELECT TITLE, CONTENT FROM TB100 WHERE AUTHOR = '${r.author}' AND TITLE LIKE '%${r.title}%'`);
@@ -216,7 +220,7 @@ for (const [sentence, title, author, dynasty] of namedHolders) {
     `${sentence} is credited to 《${hit[2]}》【${era}】${hit[1]}, expected 《${title}》【${dynasty}】${author}`);
 }
 // The rulers of 南唐 under their names, not the temple names 全唐诗 files them under.
-assert.deepEqual(query("SELECT COUNT(*) FROM TB100 WHERE AUTHOR IN ('后主煜', '中主璟')"), [['0']]);
+assert.deepEqual(query("SELECT COUNT(*) FROM TB100 WHERE AUTHOR IN ('后主煜', '中主璟', '南唐嗣主李璟', '南唐先主李昪')"), [['0']]);
 
 // The best-known rows are poems, whole and readable: no fragment, note, lost word or empty row
 // among the first thousand by FAME. The curriculum's 诗经 poems are among the known ones.

@@ -18,10 +18,12 @@ export const TEXTBOOK_NAMES = new Map([
   // 全唐诗 files the rulers of 南唐 under their temple names.
   ['后主煜', '李煜'],
   ['中主璟', '李璟'],
+  ['南唐嗣主李璟', '李璟'],
+  ['南唐先主李昪', '李昪'],
 ]);
 
 // Poets of 五代 that 全唐诗 files under 唐; the textbooks date them 五代.
-const FIVE_DYNASTIES = new Set(['李煜', '李璟', '冯延巳']);
+const FIVE_DYNASTIES = new Set(['李煜', '李璟', '李昪', '冯延巳']);
 
 // The row's dynasty as the textbooks give it, for the poet as textbookAuthor names him.
 export function textbookDynasty(author, dynasty) {
