@@ -3,13 +3,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { fullNames, shijingSource, textbookAuthor } from '../../tools/databuild/authors.mjs';
-import { dropDuplicates, famousRowsMissing, tb100Rows, tidyTitle } from '../../tools/databuild/corpus_db.mjs';
+import { fullNames, shijingSource, textbookAuthor, textbookDynasty } from '../../tools/databuild/authors.mjs';
+import { dropDuplicates, famousRowsMissing, nameAsFamous, tb100Rows, tidyTitle } from '../../tools/databuild/corpus_db.mjs';
 import { isJunk, quoteFame, rowFame, TOP_BAND } from '../../tools/databuild/corpus_fame.mjs';
 import { fameKey } from '../../tools/databuild/fame.mjs';
 import { orderForCredit, quotes } from '../../tools/databuild/origin_order.mjs';
 import { birthYear } from '../../tools/databuild/poet_dates.mjs';
 import { cleanPoemLines, gameSentences, hasVerse, maskLostClauses } from '../../tools/databuild/text_clean.mjs';
+import { completeTruncated, setSize } from '../../tools/databuild/truncated.mjs';
 import { inGb2312, toStandardForms, variantTable } from '../../tools/databuild/variant_table.mjs';
 import { parseCsv, wernerorLines } from '../../tools/databuild/werneror.mjs';
 
@@ -73,8 +74,14 @@ test('variant table: dictionary pairs outside GB 2312 point at the standard form
 });
 
 test('poets as the textbooks name them', () => {
-  const cases = [['陶潜', '陶渊明'], ['两汉乐府', '汉乐府'], ['无名氏', '佚名'], ['', '佚名'], ['作者未详', '佚名'], ['李白', '李白']];
+  const cases = [['陶潜', '陶渊明'], ['两汉乐府', '汉乐府'], ['无名氏', '佚名'], ['', '佚名'], ['作者未详', '佚名'], ['李白', '李白'],
+    ['后主煜', '李煜'], ['南唐嗣主李璟', '李璟']];
   for (const [a, want] of cases) assert.equal(textbookAuthor(a), want);
+  // 全唐诗 files the poets of 南唐 under 唐; the textbooks date them 五代.
+  assert.equal(textbookDynasty('李煜', '唐'), '五代');
+  assert.equal(textbookDynasty('冯延巳', '唐'), '五代');
+  assert.equal(textbookDynasty('李白', '唐'), '唐');
+  assert.equal(textbookDynasty('李煜', '五代'), '五代');
   assert.equal(textbookAuthor('向', new Map([['向', '向子諲']])), '向子諲');
   assert.equal(shijingSource('国风', '秦风'), '诗经·秦风');
   assert.equal(shijingSource('小雅', '鹿鸣之什'), '诗经·小雅');
@@ -192,4 +199,48 @@ test('a shared line goes to its origin: school poem, then earliest poet, quoting
 test('titles lose the quotation marks an edition left unpaired, keep paired ones', () => {
   const cases = [['凉州词二首” 一', '凉州词二首 一'], ['赋得“古原草”送别', '赋得“古原草”送别'], ['  山  居 ', '山 居']];
   for (const [title, want] of cases) assert.equal(tidyTitle(title), want);
+});
+
+test('a 全唐诗 poem that lost its last lines is completed from the other edition, and only then', () => {
+  const edition = [
+    { author: '杜甫', title: '绝句二首', lines: ['迟日江山丽，春风花草香。泥融飞燕子，沙暖睡鸳鸯。', '江碧鸟逾白，山青花欲燃。今春看又过，何日是归年。'] },
+    // Four paragraphs for two poems: where one poem ends is not known.
+    { author: '韦应物', title: '秋夜二首', lines: ['庭树转萧萧，阴虫还戚戚。', '独向高斋眠，夜闻寒雨滴。', '霜露已凄凄，星汉复昭回。', '朔风中夜起，惊鸿千里来。'] },
+    { author: '崔涂', title: '巫山庙', lines: ['双黛俨如嚬，应伤故国春。江山非旧主，云雨是前身。', '梦觉传词客，灵犹福楚人。不知千载后，何处又为神。'] },
+    // The edition breaks off itself.
+    { author: '张籍', title: '节妇吟，寄东平李司空师道', lines: ['君知妾有夫，赠妾双明珠。', '妾家高楼连苑起，良人执戟明光里。知君用心如日月，'] },
+    { author: '王维', title: '相思', lines: ['红豆生南国，秋来发几枝。愿君多采撷，此物最相思。'] },
+  ];
+  const poem = (author, title, lines) => ({ src: 'tang', author, title, lines });
+  const poems = [
+    poem('杜甫', '绝句二首 二', ['江碧鸟逾白，山青花欲燃。']),
+    poem('韦应物', '秋夜二首 一', ['庭树转萧萧，阴虫还戚戚。', '独向高斋眠，夜闻寒雨滴。']),
+    poem('崔涂', '巫山庙', ['双黛俨如嚬，应伤故国春。', '江山非旧主，云雨是前身。', '梦觉传词客，灵犹福楚人。']),
+    poem('张籍', '节妇吟，寄东平李司空师道', ['君知妾有夫，赠妾双明珠。']),
+    // Another reading is another poem, not a shorter copy.
+    poem('王维', '相思', ['红豆生南国，春来发几枝。']),
+    poem('杜甫', '句', ['江碧鸟逾白，山青花欲燃。']),
+    { ...poem('崔涂', '巫山庙', ['双黛俨如嚬，应伤故国春。']), src: 'song' },
+  ];
+  assert.equal(completeTruncated(poems, edition), 2);
+  assert.deepEqual(poems.map((p) => p.lines.length), [2, 2, 4, 1, 1, 1, 1]);
+  assert.deepEqual(poems[0].lines, ['江碧鸟逾白，山青花欲燃。', '今春看又过，何日是归年。']);
+  assert.equal(poems[2].lines[3], '不知千载后，何处又为神。');
+  assert.deepEqual(['绝句二首', '拟古诗十二首', '杂诗二十首', '咏怀八十二首', '秋夜'].map(setSize), [2, 12, 20, 82, 0]);
+});
+
+test('a row that is a famous poem as a whole takes its title; an anonymous one its poet too', () => {
+  const famous = [
+    { title: '悯农（其二）', author: '李绅', dynasty: '唐', content: '锄禾日当午，汗滴禾下土。\r\n谁知盘中餐，粒粒皆辛苦。' },
+    { title: '敕勒歌', author: '北朝民歌', dynasty: '北朝', content: '敕勒川，阴山下。' },
+  ];
+  const rows = [
+    { src: 'tang', title: '古风二首 二', author: '李绅', dynasty: '唐', content: famous[0].content, famous: 0 },
+    { src: 'werneror', title: '敕勒歌', author: '佚名', dynasty: '隋', content: famous[1].content, famous: 1 },
+    // An extract keeps its own name.
+    { src: 'tang', title: '古风二首', author: '李绅', dynasty: '唐', content: `${famous[0].content}\r\n春种一粒粟，秋收万颗子。`, famous: 0 },
+  ];
+  assert.equal(nameAsFamous(rows, famous), 2);
+  assert.deepEqual(rows.map((r) => [r.title, r.author, r.dynasty]),
+    [['悯农（其二）', '李绅', '唐'], ['敕勒歌', '北朝民歌', '南北朝'], ['古风二首', '李绅', '唐']]);
 });

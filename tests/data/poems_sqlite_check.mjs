@@ -101,6 +101,8 @@ const readings = [
   { author: '李清照', title: '一剪梅', reads: '云中谁寄锦书来', not: '雪中谁寄锦书来' },
   { author: '李白', title: '客中', reads: '玉碗盛来琥珀光', not: '玉椀盛来' },
   { author: '苏轼', title: '食荔', reads: '日啖荔枝三百颗', not: '日啖荔支' },
+  // Lost by the corpus, taken back from the other edition of 全唐诗.
+  { author: '杜甫', title: '绝句二首', reads: '山青花欲燃。\r\n今春看又过，何日是归年。', not: '山青花欲燃。\r\n迟日' },
 ];
 for (const r of readings) {
   const rows = query(`SELECT TITLE, CONTENT FROM TB100 WHERE AUTHOR = '${r.author}' AND TITLE LIKE '%${r.title}%'`);

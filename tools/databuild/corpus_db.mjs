@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { anonymousAuthor, fullNames, shijingSource, songciAuthorNames, textbookAuthor, textbookDynasty } from './authors.mjs';
+import { loadCheckEditions } from './check_editions.mjs';
 import { defaultPoetryDir, loadCorpus } from './corpus.mjs';
 import { rowFame } from './corpus_fame.mjs';
 import { clauses, computeFame, fameKey, loadRanks, matchPoems } from './fame.mjs';
@@ -15,6 +16,7 @@ import { orderForCredit, originCompare, sharedSentences } from './origin_order.m
 import { loadBirthYears } from './poet_dates.mjs';
 import { cleanPoemLines, hasVerse, maskLostClauses } from './text_clean.mjs';
 import { baseTitle, hanKey, standardForms } from './text_rules.mjs';
+import { completeTruncated } from './truncated.mjs';
 import { corpusVariantTable, inGb2312, toStandardForms } from './variant_table.mjs';
 import { loadWerneror, wernerorDir as defaultWernerorDir } from './werneror.mjs';
 
@@ -135,6 +137,8 @@ export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB
   const all = loadCorpus({ cacheDir, poetryDir, log });
   const order = new Map(sources.map((s, i) => [s, i]));
   const chosen = all.filter((p) => order.has(p.src)).map((p) => ({ ...p }));
+  const edition = loadCheckEditions({ cacheDir, poetryDir, log }).filter((p) => p.src === 'yuding');
+  const completed = completeTruncated(chosen, edition);
   if (order.has('werneror') && wernerorDir) chosen.push(...loadWerneror({ cacheDir, dir: wernerorDir, log }));
   chosen.sort((a, b) => order.get(a.src) - order.get(b.src));
   nameShijingPoems(chosen, poetryDir);
@@ -143,6 +147,7 @@ export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB
   const cut = chosen.filter((p) => fullName.has(p.author)).length;
   const out = tb100Rows(chosen, { fullName });
   out.fullNames = { map: fullName, rows: cut };
+  out.completed = completed;
   // 千家诗 repeats poems of the other collections: it only says which of them are anthology poems.
   out.qianjia = all.filter((p) => p.src === 'qianjia');
   return out;
@@ -445,6 +450,7 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     Object.values(removed).reduce((a, b) => a + b, 0)} (${Object.entries(removed).map(([k, n]) => `${k} ${n}`).join(', ')})`);
   report.push(`one-character authors given their full name: ${loaded.fullNames.rows} rows (${
     [...loaded.fullNames.map].map(([a, b]) => `${a}→${b}`).join(', ')})`);
+  report.push(`全唐诗 poems that had lost lines, completed from 御定全唐诗: ${loaded.completed}`);
   report.push(`corpus typos mended (data/corpus_readings.tsv): ${mendReadings(rows)}`);
   report.push(`duplicate rows (same author, same verse) dropped: ${dropDuplicates(rows)}`);
   report.push(`poems before 唐 and of 金/辽 that repeat another collection dropped: ${dropRepeats(rows, 'werneror')}`);
