@@ -194,6 +194,8 @@ const credits = [
   ['唧唧复唧唧', null],
   ['千锤万凿出深山', '于谦'],
   ['青青园中葵', '汉乐府'],
+  ['还君明珠双泪垂', '张籍'],
+  ['今春看又过', '杜甫'],
 ];
 for (const [sentence, author] of credits) {
   const hit = firstHolder(sentence);
