@@ -215,6 +215,8 @@ const namedHolders = [
   ['流水落花春去也', '浪淘沙', '李煜', '五代'],
   ['望尽天涯路', '蝶恋花', '晏殊', '宋'],
   ['风吹草低见牛羊', '敕勒歌', '北朝民歌', '南北朝'],
+  // A copy under a generic title (绝句) and another poet's name gives way to the poem itself.
+  ['今朝有酒今朝醉', '自遣', '罗隐', '唐'],
 ];
 for (const [sentence, title, author, dynasty] of namedHolders) {
   const hit = firstHolder(sentence);

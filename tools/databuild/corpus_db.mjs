@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { anonymousAuthor, fullNames, shijingSource, songciAuthorNames, textbookAuthor, textbookDynasty } from './authors.mjs';
 import { loadCheckEditions } from './check_editions.mjs';
 import { defaultPoetryDir, loadCorpus } from './corpus.mjs';
-import { rowFame } from './corpus_fame.mjs';
+import { isGenericTitle, rowFame } from './corpus_fame.mjs';
 import { clauses, computeFame, fameKey, loadRanks, matchPoems } from './fame.mjs';
 import { nonGbkChars, toGbkForm } from './gbk.mjs';
 import { orderForCredit, originCompare, sharedSentences } from './origin_order.mjs';
@@ -452,7 +452,9 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     [...loaded.fullNames.map].map(([a, b]) => `${a}→${b}`).join(', ')})`);
   report.push(`全唐诗 poems that had lost lines, completed from 御定全唐诗: ${loaded.completed}`);
   report.push(`corpus typos mended (data/corpus_readings.tsv): ${mendReadings(rows)}`);
-  report.push(`duplicate rows (same author, same verse) dropped: ${dropDuplicates(rows)}`);
+  // Of two copies, the one with a title of its own (自遣 rather than 绝句) stays.
+  report.push(`duplicate rows (same author, same verse) dropped: ${
+    dropDuplicates(rows, (r, kept) => isGenericTitle(kept.title) && !isGenericTitle(r.title))}`);
   report.push(`poems before 唐 and of 金/辽 that repeat another collection dropped: ${dropRepeats(rows, 'werneror')}`);
   lap('duplicates dropped');
   const famous = famousFile ? readFamous(famousFile) : [];
