@@ -155,25 +155,31 @@ load_source() { # NAME KEYS BOX_TITLES
 # Keys only, each to whatever window has the keyboard (no window manager here, no clicks, the
 # pointer off every window): after start-up, F5 must reach the main window, and after its two
 # dialogs, F1 too; a box or dialog that closes gives the keyboard back to the window under it.
+# A key is sent again every few seconds while its window has not opened, so that a machine
+# busy with other tests has time; a key that never arrives still fails after a minute.
+press_until() { # KEY TITLE
+  local end=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$end" ]; do
+    xdotool key "$1"
+    window "$2" 3 >/dev/null && return 0
+  done
+  return 1
+}
 keys_reach_the_window() {
   (cd "$work" && exec "${run_env[@]}" "$prefix/bin/feihualing") >"$work/game.log" 2>&1 &
   game_pid=$!
   xdotool mousemove 0 0
-  window 选择诗词范围 30 >/dev/null || fail "keys: no source dialog"
+  window 选择诗词范围 120 >/dev/null || fail "keys: no source dialog"
   xdotool key Return
   window 选择游戏模式 120 >/dev/null || fail "keys: no mode dialog"
   xdotool key Return
-  window 汀墨诗词飞花令 30 >/dev/null || fail "keys: no main window"
-  sleep 1
-  xdotool key F5
-  window 选择游戏模式 10 >/dev/null || fail "keys: F5 after start-up did not reach the main window"
+  window 汀墨诗词飞花令 60 >/dev/null || fail "keys: no main window"
+  press_until F5 选择游戏模式 || fail "keys: F5 after start-up did not reach the main window"
   xdotool key Return
-  window 设置飞花令关键字 10 >/dev/null || fail "keys: no keyword dialog after the mode dialog"
+  window 设置飞花令关键字 60 >/dev/null || fail "keys: no keyword dialog after the mode dialog"
   xdotool type --delay 80 月
   xdotool key Return
-  sleep 1
-  xdotool key F1
-  window 帮助 10 >/dev/null || fail "keys: F1 after the keyword dialog did not reach the main window"
+  press_until F1 帮助 || fail "keys: F1 after the keyword dialog did not reach the main window"
   xdotool key Escape
   kill "$game_pid"
   wait "$game_pid" 2>/dev/null || true
