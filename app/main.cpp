@@ -1,8 +1,10 @@
 // Program entry: an exception that reaches here ends the program after a box with caption
 // "Error". The game reads no arguments; only a first argument --load-report starts the
-// measuring mode of app/load_report.h instead of the game.
+// measuring mode of app/load_report.h, and --check the line check of app/check_lines.h,
+// instead of the game.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
+#include "app/check_lines.h"
 #include "app/handler_guard.h"
 #include "app/keyboard_return.h"
 #include "app/load_report.h"
@@ -30,6 +32,9 @@ void ShowFatal(const char* message) {
 int main(int argc, char** argv) {
     if (WantsLoadReport(argc, argv)) {
         return RunLoadReport(argc, argv);
+    }
+    if (WantsLineCheck(argc, argv)) {
+        return RunLineCheck(argc, argv);
     }
     std::unique_ptr<TApplication> app;
     try {

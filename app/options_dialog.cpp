@@ -1,7 +1,7 @@
 // The options dialog: the computer's knowledge, keyword highlighting, traditional input, the
-// offer of the nearest line, the time limit of a turn and the players' names for taking turns
-// (kept for this run only). Confirmed options are saved in the user's settings file and take
-// effect when the next game starts.
+// offer of the nearest line, other readings, the time limit of a turn and the players' names
+// for taking turns (kept for this run only). Confirmed options are saved in the user's
+// settings file and take effect when the next game starts.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
 #include "app/message_box.h"
@@ -77,6 +77,12 @@ bool TfrmMain::EditOptions() {
     suggest->setToolTip(Q("找不到的诗句只差一个字时，提示最接近的一句"));
     suggest->setChecked(FOptions.SuggestCorrection);
 
+    auto* readings = new QCheckBox(Q("异文"), dialog.get());
+    readings->setObjectName("Readings");
+    readings->setGeometry(170, 164, 120, 24);
+    readings->setToolTip(Q("诗句的其他版本（如“傍花随柳过前川”）也算作这一句"));
+    readings->setChecked(FOptions.Readings);
+
     auto* limitLabel = new QLabel(Q("限时："), dialog.get());
     limitLabel->setGeometry(30, 198, 50, 24);
     auto* limit = new QComboBox(dialog.get());
@@ -113,6 +119,7 @@ bool TfrmMain::EditOptions() {
     chosen.TurnTimeLimitSeconds = limit->currentData().toInt();
     chosen.PlayerNames = names;
     chosen.SuggestCorrection = suggest->isChecked();
+    chosen.Readings = readings->isChecked();
     FOptions = chosen;
 
     std::string error;

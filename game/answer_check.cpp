@@ -7,7 +7,7 @@
 
 TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
                                 const TUsedSentences* used, const TPoemArray& poems, int count,
-                                const TPoemIndex* index) {
+                                const TPoemIndex* index, bool withReadings) {
     if (sentence.empty()) {
         return TAnswerVerdict::Empty;
     }
@@ -20,8 +20,17 @@ TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
     if (used != nullptr && used->Contains(sentence)) {
         return TAnswerVerdict::AlreadySaid;
     }
-    if (FindPoemIndex(sentence, poems, count, index) < 0) {
+    if (FindPoemIndex(sentence, poems, count, index) >= 0) {
+        return TAnswerVerdict::Accepted;
+    }
+    // Only a line that is no sentence pays for the readings.
+    const std::optional<uint32_t> id =
+        withReadings ? FindReadingSentence(sentence, poems, count, index) : std::nullopt;
+    if (!id) {
         return TAnswerVerdict::NotInStore;
+    }
+    if (used != nullptr && used->Contains(std::string(poems.SentenceText(*id)))) {
+        return TAnswerVerdict::AlreadySaid;
     }
     return TAnswerVerdict::Accepted;
 }

@@ -63,7 +63,7 @@ void TFeihualingGame::Start(const TRule& rule, bool versusComputer, const TGameO
 
 TAnswerVerdict TFeihualingGame::Check(const std::string& sentence) const {
     return CheckAnswerRules(sentence, FRule, &FUsed, FStore.Poems(), FStore.Count(),
-                            &FStore.Index());
+                            &FStore.Index(), FOptions.Readings);
 }
 
 std::string TFeihualingGame::AnswerForm(const std::string& line, std::string_view typedUtf8) const {
@@ -77,13 +77,18 @@ std::string TFeihualingGame::AnswerForm(const std::string& line, std::string_vie
                                [this](const std::string& form) { return Check(form); });
 }
 
-TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence) const {
+TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence,
+                                      std::string* readingOf) const {
     TSaidSentence said;
     said.Player = player;
     said.Sentence = sentence;
-    const int i = FindPoemIndex(sentence, FStore.Poems(), FStore.Count(), &FStore.Index());
-    if (i >= 0) {
-        const TStoredPoem poem = FStore.Poem(i);
+    const TFoundLine found =
+        FindLine(sentence, FStore.Poems(), FStore.Count(), &FStore.Index(), FOptions.Readings);
+    if (readingOf != nullptr && found.Reading) {
+        readingOf->assign(found.Sentence);
+    }
+    if (found.Found()) {
+        const TStoredPoem poem = FStore.Poem(found.Poem);
         said.Title = poem.Title;
         said.Author = poem.Author;
         said.Dynasty = poem.Dynasty;
@@ -125,10 +130,13 @@ TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view ty
     if (result.Verdict != TAnswerVerdict::Accepted) {
         return result;
     }
+    // The history keeps the line as said; a reading is said, and given away, as its sentence.
+    std::string readingOf;
+    result.Said = Credit(FTurn, result.Line, &readingOf);
+    const std::string& stored = readingOf.empty() ? result.Line : readingOf;
     // A sentence the hint gave away whole is said, but earns nothing.
-    result.GivenAway = FHint.GivenAway(result.Line);
-    FUsed.Add(result.Line);
-    result.Said = Credit(FTurn, result.Line);
+    result.GivenAway = FHint.GivenAway(stored);
+    FUsed.Add(stored);
     if (!result.GivenAway) {
         ++FPlayers[FTurn].Score;
     }

@@ -124,7 +124,10 @@ class TFeihualingGame {
     // not said.
     std::optional<std::string> NearLine(const std::string& checked, const std::string& line,
                                         std::string_view typedUtf8) const;
-    TSaidSentence Credit(int player, const std::string& sentence) const;
+    // The sentence said and its poem; when the sentence is a reading, readingOf (if given)
+    // becomes the sentence it stands for, else it is left alone.
+    TSaidSentence Credit(int player, const std::string& sentence,
+                         std::string* readingOf = nullptr) const;
     // Moves the turn on to the next player still in; the computer plays its turns here.
     void NextTurn(TTurnResult& result);
     void DropOut(int player, TEndReason reason, TTurnResult& result);

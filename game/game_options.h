@@ -21,6 +21,7 @@ struct TGameOptions {
     bool TraditionalInput = true;     // 繁体输入
     int32_t TurnTimeLimitSeconds = 0; // 限时: 0 (不限时), 15, 30 or 60
     bool SuggestCorrection = true;    // 纠错提示: a line not found offers the nearest one
+    bool Readings = true;             // 异文: a reading of a sentence counts as that sentence
     // 轮流对诗: the names of the players at the machine (code page 936); with fewer than two
     // the game is the single player's.
     std::array<std::string, 4> PlayerNames;

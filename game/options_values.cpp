@@ -42,6 +42,9 @@ TGameOptions OptionsFromValues(const TOptionValues& values) {
         } else if (key == "SuggestCorrection") {
             options.SuggestCorrection = TGameOptions{}.SuggestCorrection;
             ReadFlag(value, options.SuggestCorrection);
+        } else if (key == "Readings") {
+            options.Readings = TGameOptions{}.Readings;
+            ReadFlag(value, options.Readings);
         } else if (key == "TurnTimeLimitSeconds") {
             options.TurnTimeLimitSeconds = TGameOptions{}.TurnTimeLimitSeconds;
             for (int32_t limit : kTurnTimeLimits) {
@@ -67,5 +70,6 @@ TOptionValues OptionsToValues(const TGameOptions& options) {
         {"TraditionalInput", options.TraditionalInput ? "1" : "0"},
         {"TurnTimeLimitSeconds", std::to_string(options.TurnTimeLimitSeconds)},
         {"SuggestCorrection", options.SuggestCorrection ? "1" : "0"},
+        {"Readings", options.Readings ? "1" : "0"},
     };
 }

@@ -43,6 +43,38 @@ int FindPoemIndex(const std::string& s, const TPoemArray& poems, int count,
     return ScanForPoem(s, poems, count);
 }
 
+std::optional<uint32_t> FindReadingSentence(const std::string& s, const TPoemArray& poems,
+                                            int count, const TPoemIndex* index) {
+    if (index != nullptr && index->Covers(poems, count)) {
+        return index->FindReading(s);
+    }
+    const uint32_t sentences = poems.FirstSentence(UsableCount(poems, count));
+    for (uint32_t r = 0; r < poems.ReadingCount() && poems.ReadingSentence(r) < sentences; ++r) {
+        if (poems.ReadingText(r) == s) {
+            return poems.ReadingSentence(r);
+        }
+    }
+    return std::nullopt;
+}
+
+TFoundLine FindLine(const std::string& s, const TPoemArray& poems, int count,
+                    const TPoemIndex* index, bool withReadings) {
+    TFoundLine found;
+    found.Poem = FindPoemIndex(s, poems, count, index);
+    if (found.Poem >= 0) {
+        found.Sentence = s;
+        return found;
+    }
+    if (withReadings) {
+        if (const std::optional<uint32_t> id = FindReadingSentence(s, poems, count, index)) {
+            found.Poem = static_cast<int>(poems.PoemOfSentence(*id));
+            found.Sentence = poems.SentenceText(*id);
+            found.Reading = true;
+        }
+    }
+    return found;
+}
+
 std::string FindPoemTitle(const std::string& s, const TPoemArray& poems, int count,
                           const TPoemIndex* index) {
     const std::optional<TStoredPoem> poem = Found(s, poems, count, index);

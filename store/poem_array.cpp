@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/poem_array.h"
 
+#include "store/sentence_readings.h"
 #include "store/sentence_split.h"
 
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 bool TSentenceView::operator==(const std::vector<std::string>& other) const {
     return SentencesEqual(*this, other);
@@ -54,7 +56,9 @@ size_t TPoemArray::PoemOfSentence(uint32_t id) const {
 }
 
 size_t TPoemArray::TableBytes() const {
-    return (FFields.size() + FFirstSentence.size() + FSentences.size()) * sizeof(uint32_t) +
+    return (FFields.size() + FFirstSentence.size() + FSentences.size() + FReadings.size() +
+            FReadingSentence.size()) *
+               sizeof(uint32_t) +
            FFame.size() * sizeof(int32_t);
 }
 
@@ -93,6 +97,41 @@ void TPoemArray::AppendSentence(std::string_view sentence, uint32_t contentAt, s
     FText.append(sentence.data(), sentence.size());
 }
 
+void TPoemArray::AppendReadings(std::string_view readings, size_t firstSentence) {
+    if (readings.empty()) {
+        return;
+    }
+    // Gathered first: the sentences are read from the arena, which appending moves.
+    std::vector<std::pair<size_t, std::string_view>> found;
+    const TSentenceView sentences(FText.data(), FSentences.data() + firstSentence,
+                                  static_cast<uint32_t>(FSentences.size() - firstSentence));
+    ForEachReading(readings, sentences, [&](size_t i, std::string_view reading) {
+        if (reading.size() != 10 && reading.size() != 14) {
+            return; // a sentence made by hand may be of another length
+        }
+        const auto same = [&](const auto& seen) {
+            return seen.first == i && seen.second == reading;
+        };
+        if (std::find_if(found.begin(), found.end(), same) == found.end()) {
+            found.emplace_back(i, reading);
+        }
+    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [i, reading] : found) {
+        if (reading.size() > kMostText - FText.size()) {
+            throw std::length_error("the poem store holds at most 1 GiB of text");
+        }
+        if (FReadings.size() >= std::numeric_limits<uint32_t>::max()) {
+            throw std::length_error("too many readings for the poem store");
+        }
+        FReadings.push_back((reading.size() == 10 ? TSentenceView::kFive : TSentenceView::kSeven) |
+                            static_cast<uint32_t>(FText.size()));
+        FReadingSentence.push_back(static_cast<uint32_t>(firstSentence + i));
+        FText.append(reading.data(), reading.size());
+    }
+}
+
 void TPoemArray::EndPoem(int32_t fame) {
     if (FSentences.size() >= std::numeric_limits<uint32_t>::max() ||
         size() >= std::numeric_limits<int32_t>::max()) {
@@ -102,10 +141,12 @@ void TPoemArray::EndPoem(int32_t fame) {
     FFirstSentence.push_back(static_cast<uint32_t>(FSentences.size()));
 }
 
-void TPoemArray::Rollback(size_t textSize, size_t sentenceCount) {
+void TPoemArray::Rollback(size_t textSize, size_t sentenceCount, size_t readingCount) {
     const size_t poems = FFame.size();
     FText.truncate(textSize);
     FSentences.truncate(sentenceCount);
+    FReadings.truncate(readingCount);
+    FReadingSentence.truncate(readingCount);
     FFields.truncate(poems * kFields);
     FFirstSentence.truncate(poems + 1);
 }
@@ -113,6 +154,7 @@ void TPoemArray::Rollback(size_t textSize, size_t sentenceCount) {
 void TPoemArray::push_back(const TPoemRecord& poem) {
     const size_t textBefore = FText.size();
     const size_t sentencesBefore = FSentences.size();
+    const size_t readingsBefore = FReadings.size();
     try {
         const uint32_t contentAt =
             AppendFields(poem.Title, poem.Author, poem.Dynasty, poem.Content);
@@ -129,9 +171,10 @@ void TPoemArray::push_back(const TPoemRecord& poem) {
                 from = found + s.size();
             }
         }
+        AppendReadings(poem.Readings, sentencesBefore);
         EndPoem(poem.Fame);
     } catch (...) {
-        Rollback(textBefore, sentencesBefore);
+        Rollback(textBefore, sentencesBefore, readingsBefore);
         throw;
     }
 }
@@ -142,9 +185,11 @@ void TPoemArray::push_back(const TStoredPoem& poem) {
 }
 
 bool TPoemArray::AppendPoem(std::string_view title, std::string_view author,
-                            std::string_view dynasty, std::string_view content, int32_t fame) {
+                            std::string_view dynasty, std::string_view content, int32_t fame,
+                            std::string_view readings) {
     const size_t textBefore = FText.size();
     const size_t sentencesBefore = FSentences.size();
+    const size_t readingsBefore = FReadings.size();
     try {
         const uint32_t contentAt = AppendFields(title, author, dynasty, content);
         const int count = ForEachSentenceOf(content, [&](std::string_view sentence, size_t start) {
@@ -152,13 +197,14 @@ bool TPoemArray::AppendPoem(std::string_view title, std::string_view author,
             AppendSentence(sentence, contentAt, inPlace ? start : std::string_view::npos);
         });
         if (count == 0) {
-            Rollback(textBefore, sentencesBefore);
+            Rollback(textBefore, sentencesBefore, readingsBefore);
             return false;
         }
+        AppendReadings(readings, sentencesBefore);
         EndPoem(fame);
         return true;
     } catch (...) {
-        Rollback(textBefore, sentencesBefore);
+        Rollback(textBefore, sentencesBefore, readingsBefore);
         throw;
     }
 }
@@ -182,6 +228,8 @@ void TPoemArray::shrink_to_fit() {
     FFame.shrink_to_fit();
     FFirstSentence.shrink_to_fit();
     FSentences.shrink_to_fit();
+    FReadings.shrink_to_fit();
+    FReadingSentence.shrink_to_fit();
 }
 
 void TPoemArray::clear() {
@@ -190,5 +238,7 @@ void TPoemArray::clear() {
     FFame.clear();
     FFirstSentence.clear();
     FSentences.clear();
+    FReadings.clear();
+    FReadingSentence.clear();
     FFirstSentence.push_back(0);
 }

@@ -1,10 +1,11 @@
 // The in-memory poem store: every poem's title, author, dynasty and content in one byte
 // arena, and each sentence as the place of its bytes there, mostly inside its poem's content
 // (a sentence is a run of the content unless dropped one-byte characters sat inside it; only
-// those are copied). Reading a poem gives a TStoredPoem of views into the arena, valid until
-// the array changes. Sentences are also numbered across the whole array in store order (poem
-// 0 first, and within a poem in text order).
-// SPDX-License-Identifier: GPL-3.0-or-later
+// those are copied). A poem's readings (other forms of its sentences, store/sentence_readings.h)
+// are kept in the arena too, each with the number of the sentence it is a form of; they never
+// change the poem's own text or sentences. Reading a poem gives a TStoredPoem of views into the
+// arena, valid until the array changes. Sentences are also numbered across the whole array in store
+// order (poem 0 first, and within a poem in text order). SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/pod_buffer.h"
@@ -224,14 +225,14 @@ class TPoemArray {
     const_iterator end() const { return {this, size()}; }
 
     // Appends a copy of the poem, its sentences as they are (they need not come from its
-    // content). A sentence is at most 255 bytes (std::length_error beyond, and for a store of
-    // more than 1 GiB of text).
+    // content), and the usable entries of its Readings. A sentence is at most 255 bytes
+    // (std::length_error beyond, and for a store of more than 1 GiB of text).
     void push_back(const TPoemRecord& poem);
     void push_back(const TStoredPoem& poem);
-    // Appends a poem whose sentences are cut from content by SplitSentences. A content
-    // without a sentence appends nothing and gives false.
+    // Appends a poem whose sentences are cut from content by SplitSentences, with the usable
+    // entries of readings. A content without a sentence appends nothing and gives false.
     bool AppendPoem(std::string_view title, std::string_view author, std::string_view dynasty,
-                    std::string_view content, int32_t fame);
+                    std::string_view content, int32_t fame, std::string_view readings = {});
 
     // Changes one poem's fame; std::out_of_range for a poem outside the array.
     void SetFame(size_t i, int32_t fame);
@@ -251,6 +252,15 @@ class TPoemArray {
     }
     size_t PoemOfSentence(uint32_t id) const;
 
+    // Readings across the array, ordered by the number of their sentence (store order, then
+    // as the poem listed them): their number, the text of reading r and the number of the
+    // sentence it is a form of (unchecked).
+    uint32_t ReadingCount() const { return static_cast<uint32_t>(FReadingSentence.size()); }
+    std::string_view ReadingText(uint32_t r) const {
+        return TSentenceView::Decode(FText.data(), FReadings[r]);
+    }
+    uint32_t ReadingSentence(uint32_t r) const { return FReadingSentence[r]; }
+
     // Bytes held, for the memory figures: the arena, the per-poem and per-sentence parts.
     size_t TextBytes() const { return FText.size(); }
     size_t TableBytes() const;
@@ -266,8 +276,11 @@ class TPoemArray {
     // A sentence found at start in the content (at contentAt in the arena), or a copy.
     void AppendSentence(std::string_view sentence, uint32_t contentAt, size_t start);
     // Ends the poem begun by AppendFields: checks the sizes, then its fixed parts.
+    // The usable entries of readings for the poem whose sentences start at firstSentence (the
+    // poem being appended, before EndPoem).
+    void AppendReadings(std::string_view readings, size_t firstSentence);
     void EndPoem(int32_t fame);
-    void Rollback(size_t textSize, size_t sentenceCount);
+    void Rollback(size_t textSize, size_t sentenceCount, size_t readingCount);
 
     // Offsets into the arena: the top two bits of a sentence's entry are its kind.
     static constexpr size_t kMostText = size_t{1} << TSentenceView::kOffsetBits;
@@ -277,4 +290,8 @@ class TPoemArray {
     TPodBuffer<int32_t> FFame;
     TPodBuffer<uint32_t> FFirstSentence; // one more than there are poems
     TPodBuffer<uint32_t> FSentences;
+    // Per reading, its bytes (a sentence entry: kFive or kSeven and an arena offset) and the
+    // number of its sentence; ascending by that number.
+    TPodBuffer<uint32_t> FReadings;
+    TPodBuffer<uint32_t> FReadingSentence;
 };

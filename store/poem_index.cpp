@@ -30,6 +30,9 @@ void TPoemIndex::Clear() {
     FCharStart.clear();
     FCharCount.clear();
     FPostings.clear();
+    FReadingCount = 0;
+    FReadingBucketStart.clear();
+    FByReading.clear();
 }
 
 void TPoemIndex::Build(const TPoemArray& poems, int count, TIndexParts* parts) {
@@ -47,7 +50,39 @@ void TPoemIndex::Build(const TPoemArray& poems, int count, TIndexParts* parts) {
         BuildKeyTable(nullptr);
         BuildPostings(nullptr);
     }
+    BuildReadingTable();
     FBuilt = true;
+}
+
+void TPoemIndex::BuildReadingTable() {
+    // Readings ascend by sentence number: those of the covered sentences come first.
+    uint32_t n = FPoems->ReadingCount();
+    while (n > 0 && FPoems->ReadingSentence(n - 1) >= FSentenceCount) {
+        --n;
+    }
+    FReadingCount = n;
+    if (n == 0) {
+        return;
+    }
+    // A few readings to a bucket, filled in reading order so that each bucket ascends.
+    const size_t buckets = std::bit_ceil(std::max<size_t>(n / 2, 1));
+    FReadingBucketStart.resize(buckets + 1);
+    TPodBuffer<uint32_t> bucketOf;
+    bucketOf.resize(n);
+    for (uint32_t r = 0; r < n; ++r) {
+        const uint64_t hash = HashBytes(FPoems->ReadingText(r));
+        bucketOf[r] = static_cast<uint32_t>(((hash >> 32) * buckets) >> 32);
+        ++FReadingBucketStart[bucketOf[r] + 1];
+    }
+    for (size_t b = 0; b < buckets; ++b) {
+        FReadingBucketStart[b + 1] += FReadingBucketStart[b];
+    }
+    FByReading.resize(n);
+    TPodBuffer<uint32_t> cursor;
+    cursor.append(FReadingBucketStart.data(), buckets);
+    for (uint32_t r = 0; r < n; ++r) {
+        FByReading[cursor[bucketOf[r]]++] = r;
+    }
 }
 
 void TPoemIndex::BuildKeyTable(TPodBuffer<uint32_t>* keyHashes) {
@@ -185,6 +220,20 @@ int TPoemIndex::FindPoem(std::string_view sentence) const {
     return -1;
 }
 
+std::optional<uint32_t> TPoemIndex::FindReading(std::string_view line) const {
+    if (!FBuilt || FReadingCount == 0) {
+        return std::nullopt;
+    }
+    const size_t buckets = FReadingBucketStart.size() - 1;
+    const size_t b = static_cast<size_t>(((HashBytes(line) >> 32) * buckets) >> 32);
+    for (uint32_t k = FReadingBucketStart[b]; k < FReadingBucketStart[b + 1]; ++k) {
+        if (FPoems->ReadingText(FByReading[k]) == line) {
+            return FPoems->ReadingSentence(FByReading[k]);
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<uint32_t> TPoemIndex::SentencesWithKey(std::string_view key) const {
     std::vector<uint32_t> ids;
     if (!FBuilt) {
@@ -211,7 +260,8 @@ TPostingList TPoemIndex::SentencesWithChar(std::string_view ch) const {
 }
 
 size_t TPoemIndex::KeyTableBytes() const {
-    return (FBucketStart.size() + FByKey.size()) * sizeof(uint32_t);
+    return (FBucketStart.size() + FByKey.size() + FReadingBucketStart.size() + FByReading.size()) *
+           sizeof(uint32_t);
 }
 
 size_t TPoemIndex::PostingBytes() const {

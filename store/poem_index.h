@@ -2,7 +2,8 @@
 // Sentences are numbered as the store numbers them (poem 0 first, and within a poem in the
 // order of its Sentences); every answer equals that of a scan over records 0..count-1 in
 // that order. The index reads the sentence texts from the store it was built over: rebuild
-// it whenever the store changes.
+// it whenever the store changes. The store's readings have keys of their own, each leading
+// to the number of the sentence it is a form of; the other look-ups see main sentences only.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -103,6 +105,11 @@ class TPoemIndex {
     int SentenceIndexOf(uint32_t id) const;
     std::string_view SentenceText(uint32_t id) const;
 
+    // The number of the first sentence (store order) with a reading byte for byte equal to
+    // line, or nothing. A line that is a sentence itself is not looked for here.
+    std::optional<uint32_t> FindReading(std::string_view line) const;
+    uint32_t ReadingCount() const { return FReadingCount; }
+
     // Sentences (ascending numbers) whose folded key (store/sentence_key.h) equals key.
     std::vector<uint32_t> SentencesWithKey(std::string_view key) const;
     // Sentences (ascending numbers) that hold the character ch (one character: one byte
@@ -123,6 +130,7 @@ class TPoemIndex {
 
     void BuildKeyTable(TPodBuffer<uint32_t>* keyHashes);
     void BuildPostings(TPostingCounts* counted);
+    void BuildReadingTable();
 
     const TPoemArray* FPoems = nullptr;
     int FCount = 0;
@@ -140,4 +148,9 @@ class TPoemIndex {
     TPodBuffer<uint32_t> FCharStart;
     TPodBuffer<uint32_t> FCharCount;
     TPodBuffer<uint8_t> FPostings;
+    // The readings of the sentences covered, by the hash of their bytes as FBucketStart and
+    // FByKey hold sentences: per bucket, its reading numbers in ascending order.
+    uint32_t FReadingCount = 0;
+    TPodBuffer<uint32_t> FReadingBucketStart;
+    TPodBuffer<uint32_t> FByReading;
 };

@@ -21,4 +21,7 @@ struct TPoemRecord {
     // How well known the poem is (higher is better known); 0 where the source has no such
     // column. Only relative order within one load matters.
     int32_t Fame = 0;
+    // Other readings of its sentences, as a poem table's READINGS column holds them
+    // (store/sentence_readings.h); entries that do not fit are skipped when it is stored.
+    std::string Readings = {};
 };

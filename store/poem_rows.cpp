@@ -18,7 +18,7 @@ namespace {
 struct TColumnMap {
     int Content = -1;
     // Per column, in column order: what it fills.
-    enum class TRole : uint8_t { None, Title, Author, Dynasty, Fame };
+    enum class TRole : uint8_t { None, Title, Author, Dynasty, Fame, Readings };
     std::vector<TRole> Roles;
     bool HasFame = false;
 };
@@ -42,6 +42,8 @@ TColumnMap MapColumns(const TDbQuery& query) {
         } else if (name == "FAME") {
             role = TColumnMap::TRole::Fame;
             map.HasFame = true;
+        } else if (name == "READINGS") {
+            role = TColumnMap::TRole::Readings;
         }
     }
     return map;
@@ -75,6 +77,7 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
     std::string_view author;
     std::string_view dynasty;
     std::string_view content;
+    std::string_view readings;
     std::string contentByName; // only without a CONTENT column, for the layer's own error
     std::string generatedTitle;
     while (!query.Eof()) {
@@ -86,6 +89,7 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
         title = {};
         author = {};
         dynasty = {};
+        readings = {};
         int32_t fame = 0;
         // Without a CONTENT column the layer raises its own "not found" error.
         if (map.Content >= 0) {
@@ -109,6 +113,9 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
             case TColumnMap::TRole::Fame:
                 fame = ParseFame(query.FieldTextRef(column));
                 break;
+            case TColumnMap::TRole::Readings:
+                readings = query.FieldTextRef(column);
+                break;
             case TColumnMap::TRole::None:
                 break;
             }
@@ -118,7 +125,8 @@ void ReadPoemRows(TDbQuery& query, const std::string& displayNameAnsi, TPoemRows
             generatedTitle = displayNameAnsi + std::to_string(k + 1);
             title = generatedTitle;
         }
-        if (rows.Poems.AppendPoem(title, author, dynasty, content, fame) && rows.Prework) {
+        if (rows.Poems.AppendPoem(title, author, dynasty, content, fame, readings) &&
+            rows.Prework) {
             rows.Prework->Feed(rows.Poems);
         }
         if (afterRow) {

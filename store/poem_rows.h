@@ -1,5 +1,5 @@
 // Reading the rows of a poem table into poem records: the one place that maps the columns
-// CONTENT, TITLE, AUTHOR, DYNASTY and FAME to a record. No widgets: the window shows the
+// CONTENT, TITLE, AUTHOR, DYNASTY, FAME and READINGS to a record. No widgets: the window shows the
 // progress it is told about through a callback.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
