@@ -1,11 +1,12 @@
 // The in-memory poem store: every poem's title, author, dynasty and content in one byte
 // arena, and each sentence as the place of its bytes there, mostly inside its poem's content
 // (a sentence is a run of the content unless dropped one-byte characters sat inside it; only
-// those are copied). A poem's readings (other forms of its sentences, store/sentence_readings.h)
-// are kept in the arena too, each with the number of the sentence it is a form of; they never
-// change the poem's own text or sentences. Reading a poem gives a TStoredPoem of views into the
-// arena, valid until the array changes. Sentences are also numbered across the whole array in store
-// order (poem 0 first, and within a poem in text order). SPDX-License-Identifier: GPL-3.0-or-later
+// those are copied). Reading a poem gives a TStoredPoem of views into the arena, valid until
+// the array changes. Sentences are also numbered across the whole array in store order (poem
+// 0 first, and within a poem in text order). A poem's readings (other forms of its sentences,
+// store/sentence_readings.h) are kept in the arena too, each with the number of its sentence;
+// they never change the poem's own text or sentences.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "store/pod_buffer.h"
@@ -275,10 +276,10 @@ class TPoemArray {
                           std::string_view content);
     // A sentence found at start in the content (at contentAt in the arena), or a copy.
     void AppendSentence(std::string_view sentence, uint32_t contentAt, size_t start);
-    // Ends the poem begun by AppendFields: checks the sizes, then its fixed parts.
     // The usable entries of readings for the poem whose sentences start at firstSentence (the
     // poem being appended, before EndPoem).
     void AppendReadings(std::string_view readings, size_t firstSentence);
+    // Ends the poem begun by AppendFields: checks the sizes, then its fixed parts.
     void EndPoem(int32_t fame);
     void Rollback(size_t textSize, size_t sentenceCount, size_t readingCount);
 
