@@ -2,11 +2,16 @@
 // the build writes into the shipped settings file, pointed at a file of the test's own.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/load_progress.h"
+#include "app/load_report.h"
+#include "store/lookups.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"
 #include "tests/support/needs.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -141,6 +146,116 @@ TEST_F(EmbeddedLoad, ALargeTableLoadsWholeWithEveryProgressStep) {
     }
     const TPostingList moon = index.SentencesWithChar(Utf8ToAnsi("月"));
     EXPECT_EQ(moon.size(), static_cast<size_t>(stored)); // one sentence with 月 in each poem
+}
+
+// 偶成 with the readings a table may hold for it: two that fit and, around them, entries that
+// break the rules for one (no sentence of the poem, another length, three characters apart,
+// a character without a code page 936 form, a lone field). Another poem has none (NULL) and a
+// third an empty text.
+constexpr const char* kReadingsRows =
+    "INSERT INTO TB100 VALUES "
+    "('偶成', '程颢', '宋', '云淡风轻近午天，望花随柳过前川。旁人不识予心乐，将谓偷闲学少年。', 50, "
+    "'春眠不觉晓' || char(9) || '春眠不觉早' || char(10) || "
+    "'望花随柳过前川' || char(9) || '傍花随柳过前川' || char(13,10) || "
+    "'望花随柳过前川' || char(9) || '傍花随柳过川' || char(10) || "
+    "'望花随柳过前川' || char(9) || '傍草随花过前川' || char(10) || "
+    "'望花随柳过前川' || char(9) || '望花随柳过前' || char(131072) || char(10) || "
+    "'将谓偷闲学少年' || char(10) || "
+    "'旁人不识予心乐' || char(9) || '时人不识余心乐'),"
+    "('静夜思', '李白', '唐', '床前明月光，疑是地上霜。', 9540, NULL),"
+    "('晚春', '韩愈', '唐', '草树知春不久归，百般红紫斗芳菲。', 10, '');\n";
+
+TEST_F(EmbeddedLoad, ReadingsThatFitAreKeptAndTheRestIgnored) {
+    MakeDb("CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT, FAME "
+           "INTEGER, READINGS TEXT);\n" +
+           std::string(kReadingsRows));
+    w->LoadPoems();
+    ASSERT_EQ(w->Store().Count(), 3);
+    const TPoemArray& poems = w->Store().Poems();
+    ASSERT_EQ(poems.ReadingCount(), 2u);
+    EXPECT_EQ(AnsiToUtf8(poems.ReadingText(0)), "傍花随柳过前川");
+    EXPECT_EQ(AnsiToUtf8(poems.SentenceText(poems.ReadingSentence(0))), "望花随柳过前川");
+    EXPECT_EQ(AnsiToUtf8(poems.ReadingText(1)), "时人不识余心乐");
+    const TFoundLine found = FindLine(Utf8ToAnsi("傍花随柳过前川"), poems, w->Store().Count(),
+                                      &w->Store().Index(), true);
+    EXPECT_EQ(found.Poem, 0);
+    EXPECT_EQ(AnsiToUtf8(found.Sentence), "望花随柳过前川");
+    EXPECT_EQ(AnsiToUtf8(poems[0].Content),
+              "云淡风轻近午天，望花随柳过前川。旁人不识予心乐，将谓偷闲学少年。");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"连接成功，你现在可以开始了......"}));
+}
+
+TEST_F(EmbeddedLoad, ATableWithoutReadingsLoadsTheSamePoems) {
+    MakeDb("CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT, FAME "
+           "INTEGER, READINGS TEXT);\n" +
+           std::string(kReadingsRows));
+    w->LoadPoems();
+    const uint64_t withReadings = PoemsChecksum(w->Store().Poems());
+    std::filesystem::remove(path);
+    MakeDb("CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT, FAME "
+           "INTEGER, READINGS TEXT);\n" +
+           std::string(kReadingsRows) +
+           "CREATE TABLE T AS SELECT TITLE, AUTHOR, DYNASTY, CONTENT, FAME FROM TB100;\n"
+           "DROP TABLE TB100;\nALTER TABLE T RENAME TO TB100;\n");
+    w->LoadPoems();
+    ASSERT_EQ(w->Store().Count(), 3);
+    EXPECT_EQ(PoemsChecksum(w->Store().Poems()), withReadings);
+    EXPECT_EQ(w->Store().Poems().ReadingCount(), 0u);
+    EXPECT_EQ(w->Store().Index().FindReading(Utf8ToAnsi("傍花随柳过前川")), std::nullopt);
+    EXPECT_TRUE(w->Store().HasFame());
+}
+
+// feihualing --check on the file: the program as a teacher runs it, with the settings file of
+// a user of its own.
+TEST_F(EmbeddedLoad, CheckWritesOneLinePerLineAndSaysWhetherAllWereAccepted) {
+    MakeDb("CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT, FAME "
+           "INTEGER, READINGS TEXT);\n" +
+           std::string(kReadingsRows));
+    const QString program = QString::fromStdString(std::string(FHL_BIN_DIR) + "/feihualing");
+    const QString configHome = dir.filePath("config");
+    ASSERT_TRUE(QDir().mkpath(configHome + "/feihualing"));
+    auto run = [&](const QStringList& args, const std::string& input, std::string* err = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", configHome);
+        env.insert("FEIHUALING_REMOTE_CONNECTION_STRING",
+                   QString::fromStdString(std::getenv("FEIHUALING_REMOTE_CONNECTION_STRING")));
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(QByteArray::fromStdString(input));
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        if (err != nullptr) {
+            *err = p.readAllStandardError().toStdString();
+        }
+        return std::make_pair(p.exitCode(), p.readAllStandardOutput().toStdString());
+    };
+    const std::string lines = "傍花随柳过前川\n床前明月光\n床前明月\n";
+    EXPECT_EQ(run({"--check", "4"}, lines),
+              std::make_pair(1, std::string("傍花随柳过前川\tok\t《偶成》【宋】程颢\n"
+                                            "床前明月光\tok\t《静夜思》【唐】李白\n"
+                                            "床前明月\t未在数据库中找到此诗句，请重试！\n")));
+    EXPECT_EQ(run({"--check", "4"}, "时人不识余心乐\n"),
+              std::make_pair(0, std::string("时人不识余心乐\tok\t《偶成》【宋】程颢\n")));
+
+    // 异文 off in the user's settings file: the reading is refused as in the game.
+    {
+        std::ofstream ini((configHome + "/feihualing/feihualing.ini").toStdString());
+        ini << "[Options]\nReadings=0\n";
+    }
+    EXPECT_EQ(run({"--check", "4"}, "傍花随柳过前川\n"),
+              std::make_pair(1, std::string("傍花随柳过前川\t未在数据库中找到此诗句，请重试！\n")));
+
+    // Nothing to check against, or a bad source: 2, and the reason on standard error.
+    std::string err;
+    EXPECT_EQ(run({"--check", "5"}, lines, &err), std::make_pair(2, std::string()));
+    EXPECT_NE(err.find("SOURCE"), std::string::npos) << err;
+    EXPECT_EQ(run({"--check"}, lines), std::make_pair(2, std::string()));
+    std::filesystem::remove(path);
+    EXPECT_EQ(run({"--check", "4"}, lines, &err), std::make_pair(2, std::string()));
+    EXPECT_NE(err.find("远程数据库连接不成功"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(EmbeddedLoad, AnEmptyTableShowsTheNoPoemsBox) {
