@@ -123,7 +123,8 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
         SetCaption(FRoundLabel, RoundText(round));
         SetCaption(FMessageLabel, result.GivenAway ? GivenAwayText() : AcceptedText());
         ShowPoem(said.Content, said.Title, said.Author, said.Dynasty);
-        MarkShownSentence(said.Sentence);
+        // A reading is marked where the poem has its sentence.
+        MarkShownSentence(said.ReadingOf.empty() ? said.Sentence : said.ReadingOf);
         before = result.GivenAway ? GivenAwayPrefix() : std::string();
     }
     for (const TDropOut& drop : result.DropOuts) {

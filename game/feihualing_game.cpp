@@ -77,15 +77,14 @@ std::string TFeihualingGame::AnswerForm(const std::string& line, std::string_vie
                                [this](const std::string& form) { return Check(form); });
 }
 
-TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence,
-                                      std::string* readingOf) const {
+TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence) const {
     TSaidSentence said;
     said.Player = player;
     said.Sentence = sentence;
     const TFoundLine found =
         FindLine(sentence, FStore.Poems(), FStore.Count(), &FStore.Index(), FOptions.Readings);
-    if (readingOf != nullptr && found.Reading) {
-        readingOf->assign(found.Sentence);
+    if (found.Reading) {
+        said.ReadingOf = found.Sentence;
     }
     if (found.Found()) {
         const TStoredPoem poem = FStore.Poem(found.Poem);
@@ -131,9 +130,8 @@ TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view ty
         return result;
     }
     // The history keeps the line as said; a reading is said, and given away, as its sentence.
-    std::string readingOf;
-    result.Said = Credit(FTurn, result.Line, &readingOf);
-    const std::string& stored = readingOf.empty() ? result.Line : readingOf;
+    result.Said = Credit(FTurn, result.Line);
+    const std::string& stored = result.Said.ReadingOf.empty() ? result.Line : result.Said.ReadingOf;
     // A sentence the hint gave away whole is said, but earns nothing.
     result.GivenAway = FHint.GivenAway(stored);
     FUsed.Add(stored);

@@ -32,6 +32,9 @@ struct TSaidSentence {
     std::string Dynasty;
     std::string Content;
     std::string Reference; // 《title》【dynasty】author
+    // When the line said is a reading (option 异文): the sentence as the poem has it, which
+    // the game counts as said. Empty otherwise.
+    std::string ReadingOf;
 };
 
 // A player leaving the game: who, why, and whether that ended it (and who was left).
@@ -124,10 +127,7 @@ class TFeihualingGame {
     // not said.
     std::optional<std::string> NearLine(const std::string& checked, const std::string& line,
                                         std::string_view typedUtf8) const;
-    // The sentence said and its poem; when the sentence is a reading, readingOf (if given)
-    // becomes the sentence it stands for, else it is left alone.
-    TSaidSentence Credit(int player, const std::string& sentence,
-                         std::string* readingOf = nullptr) const;
+    TSaidSentence Credit(int player, const std::string& sentence) const;
     // Moves the turn on to the next player still in; the computer plays its turns here.
     void NextTurn(TTurnResult& result);
     void DropOut(int player, TEndReason reason, TTurnResult& result);

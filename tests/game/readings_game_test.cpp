@@ -85,6 +85,7 @@ TEST_F(ReadingsGameTest, AReadingIsCreditedToItsPoemAndShownAsSaid) {
     ASSERT_TRUE(r.Accepted());
     EXPECT_EQ(r.Line, G("傍花随柳过前川"));
     EXPECT_EQ(r.Said.Sentence, G("傍花随柳过前川"));
+    EXPECT_EQ(r.Said.ReadingOf, G("望花随柳过前川"));
     EXPECT_EQ(r.Said.Title, G("偶成"));
     EXPECT_EQ(r.Said.Author, G("程颢"));
     EXPECT_EQ(r.Said.Reference, G("《偶成》【宋】程颢"));
@@ -98,6 +99,8 @@ TEST_F(ReadingsGameTest, AReadingIsCreditedToItsPoemAndShownAsSaid) {
     const TTurnResult t = game.Submit(G("草木知春不久歸"));
     ASSERT_TRUE(t.Accepted());
     EXPECT_EQ(t.Said.Reference, G("《晚春》【唐】韩愈"));
+    // A sentence said as the poem has it is no reading.
+    EXPECT_EQ(Say("春眠不觉晓").Said.ReadingOf, "");
 }
 
 TEST_F(ReadingsGameTest, ComputerHintAndOfferKeepToThePoemsOwnTextAndSkipItOnceSaid) {
