@@ -64,12 +64,17 @@ TOptionValues OptionsToValues(const TGameOptions& options) {
             level = name.Name;
         }
     }
-    return {
+    TOptionValues values = {
         {"ComputerLevel", level},
         {"HighlightKeyword", options.HighlightKeyword ? "1" : "0"},
         {"TraditionalInput", options.TraditionalInput ? "1" : "0"},
         {"TurnTimeLimitSeconds", std::to_string(options.TurnTimeLimitSeconds)},
         {"SuggestCorrection", options.SuggestCorrection ? "1" : "0"},
-        {"Readings", options.Readings ? "1" : "0"},
     };
+    // Written only when turned off, so that the file of someone who keeps the default reads
+    // as it did before the option existed; a missing key is the default.
+    if (!options.Readings) {
+        values.emplace_back("Readings", "0");
+    }
+    return values;
 }

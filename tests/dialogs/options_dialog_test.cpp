@@ -1,6 +1,8 @@
 // The options dialog: its look, F2 and the "选项" caption, and the options it saves and reads
 // back from the user's settings file.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/help_text.h"
+#include "app/qtext.h"
 #include "config/settings.h"
 #include "tests/dialogs/window_fixture.h"
 
@@ -190,6 +192,46 @@ TEST_F(OptionsDialog, SuggestCorrectionIsOnByDefaultAndSavedWhenTurnedOff) {
     dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
     again.FormCreate(&again);
     EXPECT_FALSE(again.Setup().FOptions.SuggestCorrection);
+}
+
+// 异文 is on unless turned off; only the choice to turn it off is written, and turning it on
+// again takes that back.
+TEST_F(OptionsDialog, ReadingsAreOnByDefaultAndTheChoiceIsKept) {
+    for (const bool on : {false, true}) {
+        bool shown = !on;
+        QString tip;
+        dialogs.Then([&](QDialog& d) {
+            auto* box = d.findChild<QCheckBox*>("Readings");
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QString::fromUtf8("异文"));
+            shown = box->isChecked();
+            tip = box->toolTip();
+            box->setChecked(on);
+            ClickButton("确定")(d);
+        });
+        ASSERT_TRUE(w.EditOptions());
+        EXPECT_EQ(shown, !on);
+        EXPECT_FALSE(tip.isEmpty());
+        EXPECT_EQ(w.Setup().FOptions.Readings, on);
+        EXPECT_EQ(SettingsText().contains("Readings=0\n"), !on);
+
+        TfrmMain again;
+        dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
+        again.FormCreate(&again);
+        EXPECT_EQ(again.Setup().FOptions.Readings, on);
+    }
+    // A hand-edited file says it either way.
+    for (const auto& [text, on] : {std::pair{"[Options]\nReadings=1\n", true},
+                                   std::pair{"[Options]\nReadings=false\n", false},
+                                   std::pair{"[Options]\nReadings=maybe\n", true}}) {
+        WriteSettings(text);
+        TfrmMain again;
+        dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
+        again.FormCreate(&again);
+        EXPECT_EQ(again.Setup().FOptions.Readings, on) << text;
+    }
+    // F1 tells what it does.
+    EXPECT_TRUE(AnsiToQString(HelpText()).contains(QString::fromUtf8("异文：")));
 }
 
 TEST_F(OptionsDialog, AChangeTakesEffectAtTheNextGame) {

@@ -14,8 +14,9 @@ namespace {
 class LineCheckTest : public testing::Test {
   protected:
     void SetUp() override {
-        TPoemRecord ouCheng = MakePoem(
-            "偶成", "程颢", "宋", "云淡风轻近午天，望花随柳过前川。旁人不识予心乐，将谓偷闲学少年。");
+        TPoemRecord ouCheng =
+            MakePoem("偶成", "程颢", "宋",
+                     "云淡风轻近午天，望花随柳过前川。旁人不识予心乐，将谓偷闲学少年。");
         ouCheng.Readings = G("望花随柳过前川\t傍花随柳过前川");
         store.Assign({MakePoem("静夜思", "李白", "唐", "床前明月光，疑是地上霜。"), ouCheng});
     }

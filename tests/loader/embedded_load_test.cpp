@@ -154,7 +154,8 @@ TEST_F(EmbeddedLoad, ALargeTableLoadsWholeWithEveryProgressStep) {
 // third an empty text.
 constexpr const char* kReadingsRows =
     "INSERT INTO TB100 VALUES "
-    "('偶成', '程颢', '宋', '云淡风轻近午天，望花随柳过前川。旁人不识予心乐，将谓偷闲学少年。', 50, "
+    "('偶成', '程颢', '宋', '云淡风轻近午天，望花随柳过前川。旁人不识予心乐，将谓偷闲学少年。', "
+    "50, "
     "'春眠不觉晓' || char(9) || '春眠不觉早' || char(10) || "
     "'望花随柳过前川' || char(9) || '傍花随柳过前川' || char(13,10) || "
     "'望花随柳过前川' || char(9) || '傍花随柳过川' || char(10) || "
