@@ -1,50 +1,122 @@
-// Loading a body of poems into the store, from the local Access file or the remote server:
-// the window's part (progress display, message boxes, input held off). The rows themselves
-// are read by store/poem_rows.
+// Loading a body of poems into the store: the window's part. The load itself
+// (store/load/load_store.h) runs on a thread of its own while the window goes on painting;
+// its progress comes back as queued calls, and the game is held until it is over.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/load_input_block.h"
 #include "app/load_progress.h"
 #include "app/message_box.h"
 #include "app/qtext.h"
 #include "app/settings_notice.h"
+#include "app/turn_timer.h"
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "config/settings.h"
-#include "store/db/db_connection.h"
 #include "store/db/poem_sources.h"
-#include "store/poem_rows.h"
-#include "store/text_cp936.h"
+#include "store/load/load_store.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace {
 
-bool FileExists(const std::string& pathUtf8) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(
-        std::filesystem::path(std::u8string(pathUtf8.begin(), pathUtf8.end())), ec);
-}
-
-void RemoveLoadDisplay(QProgressBar*& bar, QLabel*& label) {
-    if (bar == nullptr && label == nullptr) {
-        return;
+TMsgIcon BoxIcon(TLoadIcon icon) {
+    switch (icon) {
+    case TLoadIcon::Information:
+        return TMsgIcon::Information;
+    case TLoadIcon::Warning:
+        return TMsgIcon::Warning;
+    case TLoadIcon::Error:
+        break;
     }
-    delete label;
-    label = nullptr;
-    delete bar;
-    bar = nullptr;
-    ProcessPendingMessages();
+    return TMsgIcon::Error;
 }
 
 } // namespace
+
+TLoadResult TfrmMain::RunLoad(const TLoadRequest& request, bool remote) {
+    TLoadEvents events;
+    if (remote) {
+        // The worker waits while the box is up, as the load always has.
+        events.Connected = [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    ShowMessageBox(Ansi("连接成功，你现在可以开始了......"), Ansi("提示"),
+                                   TMsgIcon::Information);
+                },
+                Qt::BlockingQueuedConnection);
+        };
+        events.RowsStarting = [this](int64_t total) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, total] {
+                    if (FProgressBar == nullptr) {
+                        return;
+                    }
+                    const std::string caption = Ansi("正在加载诗词数据...");
+                    SetLoadProgressCaption(FProgressBar, FProgressLabel, caption);
+                    emit LoadProgressShown(FProgressBar->value(), caption);
+                    FProgressBar->setMaximum(
+                        static_cast<int>(std::clamp<int64_t>(total, 0, INT_MAX)));
+                },
+                Qt::QueuedConnection);
+        };
+        events.AfterRow = [this](int32_t stored, int64_t total) {
+            if (stored % 10 != 0) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, stored, total] {
+                    if (FProgressBar == nullptr) {
+                        return;
+                    }
+                    const std::string caption =
+                        ShowLoadProgress(FProgressBar, FProgressLabel, stored, total);
+                    emit LoadProgressShown(FProgressBar->value(), caption);
+                },
+                Qt::QueuedConnection);
+        };
+    }
+
+    TLoadResult result;
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    try {
+        std::thread worker([&] {
+            result = LoadSource(request, events);
+            done = true;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        // The window paints and takes queued calls meanwhile; its input is held off by
+        // eventFilter while FLoading is set.
+        while (!done) {
+            loop.exec();
+        }
+        worker.join();
+    } catch (const std::system_error&) {
+        // No thread to be had: the load runs here, without progress in between.
+        events.AfterRow = nullptr;
+        events.RowsStarting = nullptr;
+        if (events.Connected) {
+            events.Connected = [] {
+                ShowMessageBox(Ansi("连接成功，你现在可以开始了......"), Ansi("提示"),
+                               TMsgIcon::Information);
+            };
+        }
+        result = LoadSource(request, events);
+    }
+    return result;
+}
 
 void TfrmMain::LoadPoems() {
     // One load at a time: a second one would pull the store from under the first.
@@ -52,8 +124,24 @@ void TfrmMain::LoadPoems() {
         return;
     }
     FLoading = true;
-    TLoadInputBlock inputBlock(this);
-    auto finish = qScopeGuard([this] { FLoading = false; });
+    // The countdown of a running game stands still while its poems are away.
+    const bool countdownHeld = FGame.Playing() && FGame.Countdown().Running();
+    if (countdownHeld) {
+        FGame.HoldCountdownAt(FGame.Countdown().Now());
+        StopTurnTimer();
+    }
+    auto finish = qScopeGuard([this, countdownHeld] {
+        FLoading = false;
+        if (countdownHeld) {
+            FGame.ReleaseCountdown();
+            StartTurnTimer();
+        }
+        if (FCloseDeferred) {
+            // After the caller has finished with the loaded poems, not in the middle of it.
+            FCloseDeferred = false;
+            QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+        }
+    });
 
     FPoemStore.Clear();
 
@@ -64,96 +152,43 @@ void TfrmMain::LoadPoems() {
     const TSettings settings = ReadSettings();
     ReportUnreadableSettings(settings);
 
-    // The rows read so far reach the store however the reading ends. A failure is held until
-    // the display is gone, so that no window messages are processed while it unwinds.
-    TPoemRows rows;
-    std::exception_ptr failure;
-    bool reported = false; // a box already told the user; the store stays empty
-    try {
-        TDbConnection connection;
-        int64_t total = 0;
-        if (source.Remote) {
-            connection.SetConnectionString(settings.RemoteConnectionString);
-            FProgressBar = CreateLoadProgressBar(this);
-            FProgressLabel = CreateLoadProgressLabel(this, FProgressBar);
-            ProcessPendingMessages();
-            bool opened = false;
-            try {
-                connection.Open();
-                opened = true;
-            } catch (const TDbError&) {
-                // Only the database's own failures are a failed connection; anything else
-                // (out of memory, a fault of ours) goes on to the caller as it is.
-            }
-            if (!opened) {
-                RemoveLoadDisplay(FProgressBar, FProgressLabel);
-                ShowMessageBox(Ansi("远程数据库连接不成功，请检查网络后再试。"), Ansi("连接失败"),
-                               TMsgIcon::Error);
-                return;
-            }
-            ShowMessageBox(Ansi("连接成功，你现在可以开始了......"), Ansi("提示"),
-                           TMsgIcon::Information);
-            SetLoadProgressCaption(FProgressBar, FProgressLabel, Ansi("正在加载诗词数据..."));
-            {
-                TDbQuery countQuery(connection);
-                countQuery.SetSql(CountQuery(source));
-                countQuery.Open();
-                total = countQuery.FieldByNameInteger("Cnt");
-                countQuery.Close();
-            }
-            FProgressBar->setMaximum(static_cast<int>(std::clamp<int64_t>(total, 0, INT_MAX)));
-        } else {
-            const std::string path = ProgramDir() + kLocalDatabaseFile;
-            if (!FileExists(path)) {
-                reported = true;
-                ShowMessageBox(Ansi("找不到数据库文件：") + Utf8ToAnsi(path), Ansi("错误"),
-                               TMsgIcon::Error);
-            } else {
-                connection.SetConnectionString(
-                    LocalConnectionString(path, settings.DatabasePassword));
-                connection.Open();
-            }
-        }
-        if (!reported) {
-            TRowProgress progress;
-            if (source.Remote) {
-                progress = [this, total](int32_t stored) {
-                    if (stored % 10 == 0) {
-                        ShowLoadProgress(FProgressBar, FProgressLabel, stored, total);
-                    }
-                };
-            }
-            ReadSourceRows(connection, source, rows, progress, source.Remote ? total : 0);
-            connection.Close();
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (reported) {
-        return;
+    TLoadRequest request;
+    request.Source = FSourceIndex;
+    request.ProgramDir = ProgramDir();
+    request.DatabasePassword = settings.DatabasePassword;
+    request.RemoteConnectionString = settings.RemoteConnectionString;
+    if (source.Remote) {
+        FProgressBar = CreateLoadProgressBar(this);
+        FProgressLabel = CreateLoadProgressLabel(this, FProgressBar);
     }
 
+    TLoadResult result = RunLoad(request, source.Remote);
+    if (!result.ImageNote.empty()) {
+        std::fprintf(stderr, "feihualing: poems.fhlstore not used, loading poems.sqlite: %s\n",
+                     result.ImageNote.c_str());
+    }
+    std::exception_ptr failure = result.Failure;
     try {
-        const std::unique_ptr<TIndexParts> parts = rows.FinishPrework();
-        FPoemStore.Assign(std::move(rows.Poems), rows.HasFame, parts.get());
+        AssignLoaded(FPoemStore, result);
     } catch (...) {
         if (!failure) {
             failure = std::current_exception();
         }
     }
-    RemoveLoadDisplay(FProgressBar, FProgressLabel);
+    delete FProgressLabel;
+    FProgressLabel = nullptr;
+    delete FProgressBar;
+    FProgressBar = nullptr;
+
+    for (const TLoadMessage& message : result.Messages) {
+        ShowMessageBox(message.TextAnsi, message.CaptionAnsi, BoxIcon(message.Icon));
+    }
     if (failure) {
         std::rethrow_exception(failure);
     }
-
-    if (FPoemCount == 0) {
-        const std::string table = source.Table;
-        if (source.Remote) {
-            ShowMessageBox(Ansi("远程数据库") + table + Ansi("表中没有适用诗句！"), Ansi("提示"),
-                           TMsgIcon::Warning);
-        } else {
-            ShowMessageBox(Ansi("数据库") + table + Ansi("表中没有适用诗句！"), Ansi("错误"),
-                           TMsgIcon::Error);
+    if (!result.NotConnected) {
+        if (const auto empty = EmptyResultMessage(FSourceIndex, FPoemCount)) {
+            ShowMessageBox(empty->TextAnsi, empty->CaptionAnsi, BoxIcon(empty->Icon));
         }
     }
 }

@@ -4,7 +4,6 @@
 #include "app/fonts.h"
 #include "app/qtext.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <chrono>
@@ -12,8 +11,7 @@
 namespace {
 using TClock = std::chrono::steady_clock;
 
-// The bar and the label take every value, and the window processes its messages at every
-// update, but a large load updates them tens of thousands of times, and on an X display
+// The bar and the label take every value, but a large load updates them tens of thousands of times, and on an X display
 // each repaint waits for the server: they are redrawn at most once a frame. Between frames
 // their updates are switched off, so that a new value asks for no repaint.
 constexpr TClock::duration kFrame = std::chrono::milliseconds(16);
@@ -30,25 +28,7 @@ void AllowRepaintIfFrameDue(QProgressBar* bar, QLabel* label) {
     label->setUpdatesEnabled(due);
 }
 
-TLoadProgressSink& Sink() {
-    static TLoadProgressSink sink;
-    return sink;
-}
-
-void Notify(const QProgressBar* bar, const std::string& captionAnsi) {
-    if (Sink()) {
-        Sink()(bar != nullptr ? bar->value() : 0, captionAnsi);
-    }
-}
 } // namespace
-
-void SetLoadProgressSink(TLoadProgressSink sink) {
-    Sink() = std::move(sink);
-}
-
-void ProcessPendingMessages() {
-    QCoreApplication::processEvents();
-}
 
 QProgressBar* CreateLoadProgressBar(QWidget* window) {
     auto* bar = new QProgressBar(window);
@@ -78,20 +58,17 @@ QLabel* CreateLoadProgressLabel(QWidget* window, const QProgressBar* bar) {
     return label;
 }
 
-void SetLoadProgressCaption(const QProgressBar* bar, QLabel* label,
+void SetLoadProgressCaption(const QProgressBar* /*bar*/, QLabel* label,
                             const std::string& captionAnsi) {
     label->setUpdatesEnabled(true);
     label->setText(AnsiToQString(captionAnsi));
-    Notify(bar, captionAnsi);
-    ProcessPendingMessages();
 }
 
-void ShowLoadProgress(QProgressBar* bar, QLabel* label, int32_t count, int64_t total) {
+std::string ShowLoadProgress(QProgressBar* bar, QLabel* label, int32_t count, int64_t total) {
     AllowRepaintIfFrameDue(bar, label);
     bar->setValue(count);
     const std::string caption =
         Ansi("正在加载诗词数据...") + std::to_string(count) + "/" + std::to_string(total);
     label->setText(AnsiToQString(caption));
-    Notify(bar, caption);
-    ProcessPendingMessages();
+    return caption;
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/load_report.h"
 
-#include "app/application.h"
-#include "app/message_box.h"
-#include "app/uMain.h"
+#include "config/paths.h"
+#include "config/settings.h"
 #include "store/db/poem_sources.h"
+#include "store/load/load_store.h"
 #include "store/poem_array.h"
 #include "store/text_cp936.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,43 +65,73 @@ int RunLoadReport(int argc, char** argv) {
         }
         source = arg[0] - '0';
     }
-    // No window is shown; a display is not needed.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    TApplication app(argc, argv);
+    // No window: the load runs as the game's does, with its settings, through the loader.
+    QCoreApplication app(argc, argv);
     QJsonArray boxes;
-    SetMessageBoxSink([&boxes](const TMessageBoxCall& call) {
-        boxes.append(
-            QJsonObject{{"caption", FromAnsi(call.Caption)}, {"text", FromAnsi(call.Text)}});
-    });
-
+    const auto addBox = [&boxes](const std::string& text, const std::string& caption) {
+        boxes.append(QJsonObject{{"caption", FromAnsi(caption)}, {"text", FromAnsi(text)}});
+    };
     QJsonObject report{{"source", source}};
     bool failed = false;
     {
-        TfrmMain window;
-        window.Setup().FSourceIndex = static_cast<uint8_t>(source);
+        const TSettings settings = ReadSettings();
+        for (const std::string& file : settings.UnreadableFiles) {
+            report["unreadable_settings"] = QString::fromStdString(file);
+        }
+        TLoadRequest request;
+        request.Source = source;
+        request.ProgramDir = ProgramDir();
+        request.DatabasePassword = settings.DatabasePassword;
+        request.RemoteConnectionString = settings.RemoteConnectionString;
+        TLoadEvents events;
+        if (kPoemSources[source].Remote) {
+            events.Connected = [&] {
+                addBox(Utf8ToAnsi("连接成功，你现在可以开始了......"), Utf8ToAnsi("提示"));
+            };
+        }
+        TPoemStore store;
         const auto start = std::chrono::steady_clock::now();
+        TLoadResult result = LoadSource(request, events);
+        const bool mapped = result.Mapped.has_value();
+        std::exception_ptr failure = result.Failure;
         try {
-            window.LoadPoems();
-        } catch (const std::exception& e) {
-            report["error"] = QString::fromStdString(e.what());
-            failed = true;
+            AssignLoaded(store, result);
         } catch (...) {
-            report["error"] = "Unknown exception";
-            failed = true;
+            if (!failure) {
+                failure = std::current_exception();
+            }
         }
         const auto end = std::chrono::steady_clock::now();
+        for (const TLoadMessage& message : result.Messages) {
+            addBox(message.TextAnsi, message.CaptionAnsi);
+        }
+        if (failure) {
+            failed = true;
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                report["error"] = QString::fromStdString(e.what());
+            } catch (...) {
+                report["error"] = "Unknown exception";
+            }
+        } else if (!result.NotConnected) {
+            if (const auto empty = EmptyResultMessage(source, store.Count())) {
+                addBox(empty->TextAnsi, empty->CaptionAnsi);
+            }
+        }
         report["ms"] = std::chrono::duration<double, std::milli>(end - start).count();
-        report["poems"] = window.Store().Count();
+        report["poems"] = store.Count();
+        report["image"] = mapped;
+        if (!result.ImageNote.empty()) {
+            report["image_note"] = QString::fromStdString(result.ImageNote);
+        }
         char checksum[17];
         std::snprintf(checksum, sizeof checksum, "%016llx",
-                      static_cast<unsigned long long>(PoemsChecksum(window.Store().Poems())));
+                      static_cast<unsigned long long>(PoemsChecksum(store.Poems())));
         report["checksum"] = checksum;
-        failed = failed || window.Store().Count() == 0;
+        failed = failed || store.Count() == 0;
     }
     report["boxes"] = boxes;
-    SetMessageBoxSink({});
     const QByteArray line = QJsonDocument(report).toJson(QJsonDocument::Compact);
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     std::fputc('\n', stdout);

@@ -6,6 +6,7 @@
 #include "app/help_window.h"
 #include "app/qtext.h"
 #include "app/settings_notice.h"
+#include "app/user_input.h"
 #include "app/virtual_keys.h"
 #include "config/paths.h"
 #include "config/settings.h"
@@ -165,6 +166,11 @@ void TfrmMain::RunAfterKey(std::function<void()> command) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // While a load runs the window and everything in it paint but take no input.
+    if (FLoading && IsUserInput(event->type())) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ChildAdded) {
         WatchKeysOf(static_cast<QChildEvent*>(event)->child());
     } else if (event->type() == QEvent::KeyPress && !FDestroyed) {
@@ -188,6 +194,11 @@ void TfrmMain::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (FLoading) {
+        event->ignore();
+        FCloseDeferred = true;
+        return;
+    }
     TCloseAction action = TCloseAction::caHide;
     RunGuarded([&] { FormClose(this, action); });
     if (action == TCloseAction::caNone) {

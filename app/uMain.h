@@ -21,6 +21,8 @@
 
 class TTurnTimer;
 struct TTurnResult;
+struct TLoadRequest;
+struct TLoadResult;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -84,7 +86,7 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     // Sets apart, in the poem shown, the characters that made the sentence fit (an option).
     void MarkShownSentence(const std::string& Sentence);
 
-    // Loading (app/load_poems.cpp; the rows are read by store/poem_rows).
+    // Loading (app/load_poems.cpp; the load itself is store/load, run off this thread).
     void LoadPoems();
 
     // Rules and turns: the model plays, these show it (app/turn_view.cpp, app/game_start.cpp).
@@ -114,6 +116,10 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     // The options dialog (F2, the "选项" caption); true when confirmed. Saves the options.
     bool EditOptions();
 
+  signals:
+    // The progress display changed during a load: the bar's position and the caption.
+    void LoadProgressShown(int position, const std::string& captionAnsi);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -132,6 +138,8 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     void TurnTick();
     void ShowSecondsLeft();
     void RemoveCountdownSuffix();
+
+    TLoadResult RunLoad(const TLoadRequest& request, bool remote);
 
     void WatchKeysOf(QObject* object);
     void RunAfterKey(std::function<void()> command);
@@ -152,6 +160,7 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     std::unique_ptr<QImage> FBackground;
     bool FPoemPanelVisible = false;
     bool FLoading = false;
+    bool FCloseDeferred = false; // a close asked for during a load, carried out after it
     // The countdown of the player's turn; made, owned by the window, when turns are timed.
     TTurnTimer* FTurnTimer = nullptr;
     QString FCountdownSuffix; // what was put after the round text, to take it off again

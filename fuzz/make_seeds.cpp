@@ -5,6 +5,8 @@
 #include "jet/jet_header.h"
 #include "jet/jet_writer.h"
 #include "jet/utf8.h"
+#include "store/poem_store.h"
+#include "store/store_image.h"
 #include "store/text_cp936.h"
 
 #include <filesystem>
@@ -121,6 +123,20 @@ int main(int argc, char** argv) {
                     "DSN=poems;UID=u;PWD=secret",
                     "Provider=SQLNCLI11;Server=.\\SQL;"
                     "Integrated Security=SSPI;"});
+        // Store images: of these poems, of one poem, of none.
+        fs::create_directories(root / "fuzz_store_image");
+        for (size_t n : {poems.size(), size_t{1}, size_t{0}}) {
+            TPoemArray array;
+            for (size_t i = 0; i < n; ++i) {
+                array.AppendPoem("T" + std::to_string(i), "A", "D", poems[i],
+                                 static_cast<int32_t>(i));
+            }
+            TPoemStore store;
+            store.Assign(std::move(array), n > 1);
+            WriteStoreImage((root / "fuzz_store_image" / ("poems" + std::to_string(n) + ".fhlstore"))
+                                .string(),
+                            store.Poems(), store.Index(), store.HasFame(), TSourceIdentity{});
+        }
         WriteDatabases(root / "fuzz_jet_open");
         WriteDatabases(root / "fuzz_libmdb");
         // Page 0 of each database seed.

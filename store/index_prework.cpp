@@ -101,9 +101,13 @@ void TIndexPrework::Run() {
         try {
             Work(block);
         } catch (...) {
-            std::lock_guard lock(FMutex);
-            FFailed = true;
-            FBlocks.clear();
+            {
+                std::lock_guard lock(FMutex);
+                FFailed = true;
+                FBlocks.clear();
+            }
+            // The loading thread may be waiting for room for a block: it must see the failure.
+            FChanged.notify_all();
         }
     }
 }

@@ -213,6 +213,7 @@ void TPoemArray::SetFame(size_t i, int32_t fame) {
     if (i >= size()) {
         throw std::out_of_range("poem " + std::to_string(i) + " is not in the array");
     }
+    FFame.MakeOwn(); // the fames of a mapped store are read-only
     FFame[i] = fame;
 }
 

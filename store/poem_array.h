@@ -266,7 +266,23 @@ class TPoemArray {
     size_t TextBytes() const { return FText.size(); }
     size_t TableBytes() const;
 
+    // Every buffer, in a fixed order: the store image (store/store_image.h) writes and maps
+    // the array through this list alone, so a buffer added to the array is one line here.
+    template <typename TFn> void ForEachBuffer(TFn&& fn) { Buffers(*this, fn); }
+    template <typename TFn> void ForEachBuffer(TFn&& fn) const { Buffers(*this, fn); }
+    // After its buffers were filled from a store image: true when every offset, length and
+    // count agrees, so that no read of the array leaves its buffers (store/mapped_checks.cpp).
+    bool MappedPartsAgree(std::string& why) const;
+
   private:
+    template <typename TSelf, typename TFn> static void Buffers(TSelf& self, TFn& fn) {
+        fn(self.FText);
+        fn(self.FFields);
+        fn(self.FFame);
+        fn(self.FFirstSentence);
+        fn(self.FSentences);
+    }
+
     // Per poem, the arena offsets of its title, author, dynasty and content, then the end of
     // its content.
     static constexpr size_t kFields = 5;

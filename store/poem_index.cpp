@@ -166,6 +166,21 @@ void TPoemIndex::BuildPostings(TPostingCounts* counted) {
     }
 }
 
+void TPoemIndex::MarkBuiltOver(const TPoemArray& poems) {
+    FPoems = &poems;
+    FPoemCount = poems.size();
+    FCount = static_cast<int>(FPoemCount);
+    FSentenceCount = poems.SentenceCount();
+    FBuilt = true;
+    FStamp = gNextStamp++;
+}
+
+void TPoemIndex::Repoint(const TPoemArray& poems) {
+    if (FBuilt) {
+        MarkBuiltOver(poems);
+    }
+}
+
 bool TPoemIndex::Covers(const TPoemArray& poems, int count) const {
     return FBuilt && FPoems == &poems && FCount == count &&
            FPoemCount == std::min(poems.size(), static_cast<size_t>(std::max(count, 0)));

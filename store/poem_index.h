@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -120,7 +121,28 @@ class TPoemIndex {
     size_t KeyTableBytes() const;
     size_t PostingBytes() const;
 
+    // Every buffer, in a fixed order: the store image (store/store_image.h) writes and maps
+    // the index through this list alone, so a buffer added to the index is one line here.
+    template <typename TFn> void ForEachBuffer(TFn&& fn) { Buffers(*this, fn); }
+    template <typename TFn> void ForEachBuffer(TFn&& fn) const { Buffers(*this, fn); }
+    // After its buffers were filled from a store image: checks them against poems (every
+    // sentence number, start and list inside its buffer, the lists decodable) and makes the
+    // index the one over all of poems. False, and the index cleared, when they disagree
+    // (store/mapped_checks.cpp).
+    bool AdoptMappedParts(const TPoemArray& poems, std::string& why);
+    // The same index, now over a moved copy of the array it was built or adopted over.
+    void Repoint(const TPoemArray& poems);
+
   private:
+    template <typename TSelf, typename TFn> static void Buffers(TSelf& self, TFn& fn) {
+        fn(self.FBucketStart);
+        fn(self.FByKey);
+        fn(self.FCharStart);
+        fn(self.FCharCount);
+        fn(self.FPostings);
+    }
+
+    void MarkBuiltOver(const TPoemArray& poems);
     void CheckId(uint32_t id) const;
     std::string_view TextOf(uint32_t id) const; // unchecked
 

@@ -24,11 +24,25 @@ void TPoemStore::Assign(TPoemArray poems, bool hasFame, TIndexParts* parts) {
     }
 }
 
+void TPoemStore::AssignMapped(TPoemArray poems, TPoemIndex index, bool hasFame,
+                              std::shared_ptr<const void> keepAlive) {
+    Clear();
+    // Moving the buffers keeps their memory where it is: the index only needs to know the
+    // array's new home.
+    FPoems = std::move(poems);
+    FIndex = std::move(index);
+    FIndex.Repoint(FPoems);
+    FCount = static_cast<int32_t>(FPoems.size());
+    FHasFame = hasFame;
+    FMapping = std::move(keepAlive);
+}
+
 void TPoemStore::Clear() {
     FIndex.Clear();
     FPoems.clear();
     FCount = 0;
     FHasFame = false;
+    FMapping.reset();
 }
 
 TStoredPoem TPoemStore::Poem(int32_t i) const {

@@ -8,6 +8,7 @@
 #include "store/poem_index.h"
 
 #include <cstdint>
+#include <memory>
 
 class TPoemStore {
   public:
@@ -20,7 +21,13 @@ class TPoemStore {
     // value. parts: what a TIndexPrework worked out for these poems' sentences, or null. On a
     // failure (out of memory) the store is left empty.
     void Assign(TPoemArray poems, bool hasFame = false, TIndexParts* parts = nullptr);
+    // Takes poems and the index over them as a store image gave them (the index already
+    // adopted over poems); keepAlive holds the memory their buffers view.
+    void AssignMapped(TPoemArray poems, TPoemIndex index, bool hasFame,
+                      std::shared_ptr<const void> keepAlive);
     void Clear();
+    // True when the poems and index view a mapped store image.
+    bool IsMapped() const { return FMapping != nullptr; }
 
     const TPoemArray& Poems() const { return FPoems; }
     // A reference, so that the window can show it under its own name.
@@ -38,4 +45,5 @@ class TPoemStore {
     int32_t FCount = 0;
     TPoemIndex FIndex;
     bool FHasFame = false;
+    std::shared_ptr<const void> FMapping; // what the buffers view, if they view one
 };

@@ -107,8 +107,8 @@ bool ReadFrameFrom(int fd, TChildFrame& frame) {
     if (length > kMaxFrameBytes) {
         return false;
     }
-    std::string body(length, '\0');
-    if (!ReadAllFrom(fd, body.data(), body.size())) {
+    std::string body;
+    if (!ReadFrameBody(length, body, [fd](char* at, size_t n) { return ReadAllFrom(fd, at, n); })) {
         return false;
     }
     frame.Kind = head[0];

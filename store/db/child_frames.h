@@ -5,6 +5,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +18,22 @@ struct TChildFrame {
 
 // A frame larger than this is taken for garbage: values are bound at 1 MiB each.
 constexpr uint32_t kMaxFrameBytes = 256u << 20;
+
+// Reads a frame body of length bytes through read(at, n) (true when all n came) in steps, so
+// that memory grows with the bytes that really arrive, never with what a garbled head claims.
+template <typename TRead> bool ReadFrameBody(uint32_t length, std::string& body, TRead&& read) {
+    constexpr size_t kStep = size_t{1} << 20;
+    body.clear();
+    while (body.size() < length) {
+        const size_t at = body.size();
+        const size_t n = std::min<size_t>(kStep, length - at);
+        body.resize(at + n);
+        if (!read(body.data() + at, n)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The whole frame as bytes.
 std::string EncodeFrame(char kind, const std::vector<std::string>& items);

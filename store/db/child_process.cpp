@@ -59,16 +59,20 @@ struct TSpawnSetup {
     posix_spawnattr_t Attr;
     std::vector<int> Copies;
 
-    TSpawnSetup() {
-        posix_spawn_file_actions_init(&Actions);
-        posix_spawnattr_init(&Attr);
-    }
+    // The results of making them; each is destroyed only when it was made.
+    int ActionsResult = posix_spawn_file_actions_init(&Actions);
+    int AttrResult = posix_spawnattr_init(&Attr);
+
     ~TSpawnSetup() {
         for (int fd : Copies) {
             close(fd);
         }
-        posix_spawnattr_destroy(&Attr);
-        posix_spawn_file_actions_destroy(&Actions);
+        if (AttrResult == 0) {
+            posix_spawnattr_destroy(&Attr);
+        }
+        if (ActionsResult == 0) {
+            posix_spawn_file_actions_destroy(&Actions);
+        }
     }
 };
 
@@ -79,7 +83,16 @@ TChildProcess::TChildProcess(const std::vector<std::string>& argv, const std::ve
     if (argv.empty()) {
         throw std::runtime_error("no program to start");
     }
+    // Every step of the set-up is checked: a child started without its descriptors or
+    // signal state would talk to the wrong files.
+    const auto check = [&argv](int rc) {
+        if (rc != 0) {
+            Fail("cannot start " + argv[0], rc);
+        }
+    };
     TSpawnSetup setup;
+    check(setup.ActionsResult);
+    check(setup.AttrResult);
     int topChildFd = 2;
     bool given[3] = {false, false, false};
     for (const TChildFd& fd : fds) {
@@ -88,7 +101,7 @@ TChildProcess::TChildProcess(const std::vector<std::string>& argv, const std::ve
             Fail("cannot start " + argv[0], errno);
         }
         setup.Copies.push_back(copy);
-        posix_spawn_file_actions_adddup2(&setup.Actions, copy, fd.ChildFd);
+        check(posix_spawn_file_actions_adddup2(&setup.Actions, copy, fd.ChildFd));
         topChildFd = std::max(topChildFd, fd.ChildFd);
         if (fd.ChildFd >= 0 && fd.ChildFd < 3) {
             given[fd.ChildFd] = true;
@@ -96,21 +109,21 @@ TChildProcess::TChildProcess(const std::vector<std::string>& argv, const std::ve
     }
     for (int i = 0; i < 3; ++i) {
         if (!given[i]) {
-            posix_spawn_file_actions_addopen(&setup.Actions, i, "/dev/null",
-                                             i == 0 ? O_RDONLY : O_WRONLY, 0);
+            check(posix_spawn_file_actions_addopen(&setup.Actions, i, "/dev/null",
+                                                   i == 0 ? O_RDONLY : O_WRONLY, 0));
         }
     }
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     // Descriptors some library opened without close-on-exec stay out of the child too.
-    posix_spawn_file_actions_addclosefrom_np(&setup.Actions, topChildFd + 1);
+    check(posix_spawn_file_actions_addclosefrom_np(&setup.Actions, topChildFd + 1));
 #endif
     sigset_t all;
     sigfillset(&all);
     sigset_t none;
     sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&setup.Attr, &all);
-    posix_spawnattr_setsigmask(&setup.Attr, &none);
-    posix_spawnattr_setflags(&setup.Attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    check(posix_spawnattr_setsigdefault(&setup.Attr, &all));
+    check(posix_spawnattr_setsigmask(&setup.Attr, &none));
+    check(posix_spawnattr_setflags(&setup.Attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
 
     std::vector<std::string> args = argv;
     std::vector<char*> argp = Pointers(args);

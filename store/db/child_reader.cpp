@@ -87,8 +87,11 @@ bool TChildReader::Next(TChildFrame& frame) {
     if (length > kMaxFrameBytes) {
         Fail(FFailureMessage);
     }
-    std::string body(length, '\0');
-    ReadExactly(body.data(), body.size());
+    std::string body;
+    ReadFrameBody(length, body, [this](char* at, size_t n) {
+        ReadExactly(at, n);
+        return true;
+    });
     frame.Kind = head[0];
     if (!DecodeFrameBody(body, frame.Items)) {
         Fail(FFailureMessage);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <sql.h>
 #include <sqlext.h>
@@ -273,16 +274,35 @@ class TOdbcCursor : public TDbCursor {
         FBound = !forceRowByRow && FHandles->GetDataBound;
         SQLULEN rows = FBound && FHandles->GetDataBlock ? kRowsPerBlock : 1;
         if (rows > 1) {
-            SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
-            // The driver may give fewer rows per block than asked.
+            // The driver may refuse blocks, or give fewer rows per block than asked; a size
+            // it will not tell is not trusted.
             SQLULEN granted = 1;
-            SQLGetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr);
-            rows = std::max<SQLULEN>(granted, 1);
+            if (Ok(SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE,
+                                  reinterpret_cast<SQLPOINTER>(rows), 0)) &&
+                Ok(SQLGetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr))) {
+                rows = std::max<SQLULEN>(granted, 1);
+            } else {
+                rows = 1;
+            }
+        }
+        FStatus.assign(rows, SQL_ROW_SUCCESS);
+        SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_STATUS_PTR, FStatus.data(), 0);
+        // Without the count of rows fetched a block would read as empty: a driver that will
+        // not keep it is read one row at a time, which needs no count.
+        if (rows > 1 && !Ok(SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, &FFetched, 0))) {
+            rows = 1;
+        }
+        if (rows == 1 && FStatus.size() != 1) {
+            if (!Ok(SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_ARRAY_SIZE,
+                                   reinterpret_cast<SQLPOINTER>(SQLULEN{1}), 0))) {
+                Throw(SQL_HANDLE_STMT, FStmt, u"Unable to read rows one by one");
+            }
+            FStatus.assign(1, SQL_ROW_SUCCESS);
+            SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_STATUS_PTR, FStatus.data(), 0);
+        } else if (rows == 1) {
+            SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, &FFetched, 0);
         }
         FRowsPerBlock = rows;
-        FStatus.assign(FRowsPerBlock, SQL_ROW_SUCCESS);
-        SQLSetStmtAttr(FStmt, SQL_ATTR_ROW_STATUS_PTR, FStatus.data(), 0);
-        SQLSetStmtAttr(FStmt, SQL_ATTR_ROWS_FETCHED_PTR, &FFetched, 0);
 
         std::u16string sql = AnsiToWide(sqlAnsi);
         const SQLRETURN r =
@@ -472,6 +492,10 @@ class TOdbcProvider : public TDbProvider {
         // character for drivers without wide calls, which breaks non-ASCII paths.
         std::string text = WithSqliteTimeout(WithPsqlStreaming(ForDriverManager(connectionString)),
                                              loginTimeoutSeconds);
+        // The call takes the string's length as a 16-bit number.
+        if (text.size() > static_cast<size_t>(std::numeric_limits<SQLSMALLINT>::max())) {
+            throw TDbError("Unable to connect: the connection string is too long.");
+        }
         SQLCHAR out[1024];
         SQLSMALLINT outLength = 0;
         const SQLRETURN r = SQLDriverConnect(

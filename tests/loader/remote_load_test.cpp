@@ -34,16 +34,13 @@ class RemoteLoad : public TLoaderTest {
                       "CONTENT text)"});
         SetRemoteConnectionString(conn);
         w->Setup().FSourceIndex = 4;
-        SetLoadProgressSink([this](int position, const std::string& caption) {
-            progress.push_back(TProgressSeen{position, AnsiToUtf8(caption)});
-            if (onProgress) {
-                onProgress(position);
-            }
-        });
-    }
-    void TearDown() override {
-        SetLoadProgressSink({});
-        TLoaderTest::TearDown();
+        QObject::connect(w.get(), &TfrmMain::LoadProgressShown,
+                         [this](int position, const std::string& caption) {
+                             progress.push_back(TProgressSeen{position, AnsiToUtf8(caption)});
+                             if (onProgress) {
+                                 onProgress(position);
+                             }
+                         });
     }
 
     // Rows with sentences (or without) added in order.

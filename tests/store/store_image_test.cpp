@@ -1,0 +1,144 @@
+// The store image: a store written and mapped back is the store that was written, poem by
+// poem and look-up by look-up; a mapped store changed afterwards changes a copy of its own.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/source_identity.h"
+#include "store/store_image.h"
+#include "store/text_cp936.h"
+#include "tests/support/store_compare.h"
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+class StoreImageTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char dir[] = "/tmp/fhl-image-XXXXXX";
+        ASSERT_NE(::mkdtemp(dir), nullptr);
+        folder = dir;
+        path = folder + "/poems.fhlstore";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Writes store and maps it back into a store of its own.
+    void RoundTrip(const TPoemStore& store, TPoemStore& mapped) {
+        WriteStoreImage(path, store.Poems(), store.Index(), store.HasFame(), source);
+        std::string why;
+        std::optional<TMappedStore> image = MapStoreImage(path, source, why);
+        ASSERT_TRUE(image) << why;
+        mapped.AssignMapped(std::move(image->Poems), std::move(image->Index), image->HasFame,
+                            std::move(image->Mapping));
+    }
+
+    std::string folder;
+    std::string path;
+    TSourceIdentity source{1234, 5, 6, 7, 8};
+};
+
+TEST_F(StoreImageTest, AStoreMapsBackAsItWasWritten) {
+    TPoemArray poems;
+    // Clauses of five and seven, one with a letter dropped inside (its sentence is a copy),
+    // a poem with fame, an empty author and dynasty.
+    poems.AppendPoem(Utf8ToAnsi("静夜思"), Utf8ToAnsi("李白"), Utf8ToAnsi("唐"),
+                     Utf8ToAnsi("床前明月光，疑是地上霜。举头望明月，低头思故乡。"), 9540);
+    poems.AppendPoem(Utf8ToAnsi("其他诗词2"), "", "",
+                     Utf8ToAnsi("春眠不觉a晓，处处闻啼鸟。夜来风雨声，花落知多少。"), 0);
+    poems.AppendPoem(Utf8ToAnsi("七言"), Utf8ToAnsi("某"), Utf8ToAnsi("宋"),
+                     Utf8ToAnsi("两个黄鹂鸣翠柳，一行白鹭上青天。床前明月光。"), 3);
+    TPoemStore store;
+    store.Assign(TPoemArray(poems), true);
+    TPoemStore mapped;
+    RoundTrip(store, mapped);
+    EXPECT_TRUE(mapped.IsMapped());
+    ExpectSameStore(store, mapped);
+    // The look-ups a turn makes, on the mapped index.
+    EXPECT_EQ(mapped.Index().FindPoem(Utf8ToAnsi("床前明月光")), 0);
+    EXPECT_EQ(mapped.Index().FindPoem(Utf8ToAnsi("春眠不觉晓")), 1);
+    EXPECT_EQ(mapped.Index().FindPoem(Utf8ToAnsi("一行白鹭上青天")), 2);
+    EXPECT_EQ(mapped.Index().FindPoem(Utf8ToAnsi("白日依山尽")), -1);
+    std::vector<uint32_t> withMoon;
+    for (uint32_t id : mapped.Index().SentencesWithChar(Utf8ToAnsi("月"))) {
+        withMoon.push_back(id);
+    }
+    EXPECT_EQ(withMoon.size(), 3u);
+
+    // An empty store too.
+    TPoemStore empty;
+    empty.Assign(TPoemArray());
+    TPoemStore mappedEmpty;
+    RoundTrip(empty, mappedEmpty);
+    ExpectSameStore(empty, mappedEmpty);
+    EXPECT_EQ(mappedEmpty.Index().FindPoem(Utf8ToAnsi("床前明月光")), -1);
+}
+
+TEST_F(StoreImageTest, AChangeToAMappedStoreChangesACopy) {
+    TPoemArray poems;
+    poems.AppendPoem("T", "A", "D", Utf8ToAnsi("床前明月光，疑是地上霜。"), 1);
+    TPoemStore store;
+    store.Assign(std::move(poems), true);
+    TPoemStore mapped;
+    RoundTrip(store, mapped);
+    TPoemArray copy = mapped.Poems();
+    copy.SetFame(0, 77);
+    copy.AppendPoem("U", "B", "E", Utf8ToAnsi("举头望明月，低头思故乡。"), 2);
+    EXPECT_EQ(copy[0].Fame, 77);
+    EXPECT_EQ(copy.size(), 2u);
+    EXPECT_EQ(mapped.Poems()[0].Fame, 1);
+    // The file under the mapping is as written.
+    TPoemStore again;
+    RoundTrip(store, again);
+    EXPECT_EQ(again.Poems()[0].Fame, 1);
+}
+
+TEST_F(StoreImageTest, AnImageOfAnotherSourceIsRefused) {
+    TPoemStore store;
+    store.Assign(TPoemArray{});
+    WriteStoreImage(path, store.Poems(), store.Index(), false, source);
+    // Only the time differs: a copied or packaged file keeps its contents.
+    TSourceIdentity touched = source;
+    touched.MtimeNs += 1000;
+    std::string why;
+    EXPECT_TRUE(MapStoreImage(path, touched, why)) << why;
+    for (auto change : {&TSourceIdentity::Size, &TSourceIdentity::HeadHash,
+                        &TSourceIdentity::TailHash}) {
+        TSourceIdentity other = source;
+        other.*change += 1;
+        EXPECT_FALSE(MapStoreImage(path, other, why));
+        EXPECT_NE(why, "");
+    }
+    TSourceIdentity counted = source;
+    ++counted.ChangeCounter;
+    EXPECT_FALSE(MapStoreImage(path, counted, why));
+}
+
+TEST(SourceIdentityTest, ReadsTheSqliteChangeCounterAndHashesBothEnds) {
+    char name[] = "/tmp/fhl-identity-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    std::string bytes(200000, 'x');
+    std::memcpy(bytes.data(), "SQLite format 3\0", 16);
+    bytes[24] = 0;
+    bytes[25] = 0;
+    bytes[26] = 1;
+    bytes[27] = 2;
+    std::ofstream(name, std::ios::binary) << bytes;
+    const auto first = ReadSourceIdentity(name);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Size, 200000u);
+    EXPECT_EQ(first->ChangeCounter, 0x102u);
+    // A change near the end, where the first pages do not see it.
+    bytes[199990] = 'y';
+    std::ofstream(name, std::ios::binary) << bytes;
+    const auto second = ReadSourceIdentity(name);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->HeadHash, first->HeadHash);
+    EXPECT_FALSE(second->SameContents(*first));
+    std::remove(name);
+    EXPECT_FALSE(ReadSourceIdentity(name));
+}
+
+} // namespace
