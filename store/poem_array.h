@@ -132,7 +132,8 @@ struct TStoredPoem {
     TSentenceView Sentences;
     int32_t Fame = 0;
 
-    // A record of its own with copies of the fields.
+    // A record of its own with copies of the fields (the poem's readings are the array's and
+    // are not among them).
     TPoemRecord ToRecord() const;
 };
 
