@@ -35,4 +35,17 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqliteodbc")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-gkai00mp | fonts-arphic-ukai")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "odbc-postgresql, tdsodbc")
 
+# The store image of 其他诗词 is written at installation, not shipped: it would double the
+# package's size. CPack's staging loses it before packing; postinst writes it, postrm removes it.
+set(FHL_PACKAGE_PROGRAM_DIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${FHL_INSTALL_PROGRAM_DIR})
+foreach(script postinst postrm)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${script}.in ${CMAKE_CURRENT_BINARY_DIR}/deb/${script}
+    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  ${CMAKE_CURRENT_BINARY_DIR}/deb/postinst ${CMAKE_CURRENT_BINARY_DIR}/deb/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/drop_image.cmake)
+
 include(CPack)

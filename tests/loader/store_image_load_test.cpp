@@ -13,7 +13,9 @@
 #include "tests/support/needs.h"
 #include "tests/support/store_compare.h"
 
+#include <QEvent>
 #include <QProcess>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <functional>
