@@ -32,6 +32,7 @@ struct TSaidSentence {
     std::string Dynasty;
     std::string Content;
     std::string Reference; // 《title》【dynasty】author
+    int Place = 0;         // 古法按位: the place the sentence served; 0 otherwise
 };
 
 // A player leaving the game: who, why, and whether that ended it (and who was left).
@@ -40,6 +41,8 @@ struct TDropOut {
     TEndReason Reason = TEndReason::GaveUp;
     bool GameOver = false;
     int Winner = -1; // the last one left when the game is over, or -1 (nobody left)
+    // With teams: the last team with a player in when the game is over, or -1.
+    int WinnerTeam = -1;
 };
 
 // What one operation did.
@@ -76,9 +79,11 @@ class TFeihualingGame {
     void Reset(const TGameOptions& options);
 
     // A new game. names: the players at the machine; fewer than two is the single player of
-    // the plain game. versusComputer adds the computer as the last player.
+    // the plain game. versusComputer adds the computer as the last player. teams: for each
+    // name its team, 0 or 1 (named by options.TeamNames); empty plays without teams, and so
+    // do teams that leave fewer than two sides (the computer is a side of its own).
     void Start(const TRule& rule, bool versusComputer, const TGameOptions& options,
-               const std::vector<std::string>& names = {});
+               const std::vector<std::string>& names = {}, const std::vector<int>& teams = {});
 
     // The current player's line, in code page 936; typedUtf8 is the same line as typed,
     // used for its simplified form when traditional input is on (empty: from the line).
@@ -106,6 +111,9 @@ class TFeihualingGame {
     const TRule& Rule() const { return FRule; }
     const TGameOptions& Options() const { return FOptions; }
     const std::vector<TPlayer>& Players() const { return FPlayers; }
+    // The teams, in turn order; empty when the game has none.
+    const std::vector<TTeam>& Teams() const { return FTeams; }
+    int32_t TeamScore(int team) const;
     int Turn() const { return FTurn; }
     // More than one person at the machine.
     bool SeveralPlayers() const { return FSeveral; }
@@ -132,6 +140,14 @@ class TFeihualingGame {
     TTurnResult DropCurrent(TEndReason reason);
     int PlayersIn() const;
     int NextIn(int from) const;
+    bool TeamIn(int team) const;
+    int TeamsIn() const;
+    int NextTeamPlayer(int from) const;
+    void SetUpTeams(const std::vector<int>& teams, const TGameOptions& options);
+    // One accepted line more: the round, and under 古法按位 the place asked for next.
+    void CountLine(TSaidSentence& said);
+    // The computer's pool for the rule as it stands.
+    size_t PoolSlot() const;
 
     const TPoemStore& FStore;
     TRandomIndex FRandom;
@@ -141,6 +157,7 @@ class TFeihualingGame {
     bool FVersusComputer = false;
     TGameOptions FOptions;
     std::vector<TPlayer> FPlayers;
+    std::vector<TTeam> FTeams;
     bool FSeveral = false;
     int FTurn = 0;
     int32_t FRound = 0;

@@ -13,6 +13,16 @@ constexpr TLevelName kLevelNames[] = {
     {TComputerLevel::Beginner, "Beginner"},
 };
 
+struct TPlayKindName {
+    TPlayKind Kind;
+    const char* Name;
+};
+constexpr TPlayKindName kPlayKindNames[] = {
+    {TPlayKind::Plain, "Plain"},
+    {TPlayKind::Place, "Place"},
+    {TPlayKind::TwoKeywords, "TwoKeywords"},
+};
+
 void ReadFlag(const std::string& value, bool& flag) {
     if (value == "1" || value == "true") {
         flag = true;
@@ -42,6 +52,13 @@ TGameOptions OptionsFromValues(const TOptionValues& values) {
         } else if (key == "SuggestCorrection") {
             options.SuggestCorrection = TGameOptions{}.SuggestCorrection;
             ReadFlag(value, options.SuggestCorrection);
+        } else if (key == "PlayKind") {
+            options.PlayKind = TGameOptions{}.PlayKind;
+            for (const TPlayKindName& name : kPlayKindNames) {
+                if (value == name.Name) {
+                    options.PlayKind = name.Kind;
+                }
+            }
         } else if (key == "TurnTimeLimitSeconds") {
             options.TurnTimeLimitSeconds = TGameOptions{}.TurnTimeLimitSeconds;
             for (int32_t limit : kTurnTimeLimits) {
@@ -61,11 +78,18 @@ TOptionValues OptionsToValues(const TGameOptions& options) {
             level = name.Name;
         }
     }
+    const char* playKind = kPlayKindNames[0].Name;
+    for (const TPlayKindName& name : kPlayKindNames) {
+        if (name.Kind == options.PlayKind) {
+            playKind = name.Name;
+        }
+    }
     return {
         {"ComputerLevel", level},
         {"HighlightKeyword", options.HighlightKeyword ? "1" : "0"},
         {"TraditionalInput", options.TraditionalInput ? "1" : "0"},
         {"TurnTimeLimitSeconds", std::to_string(options.TurnTimeLimitSeconds)},
         {"SuggestCorrection", options.SuggestCorrection ? "1" : "0"},
+        {"PlayKind", playKind},
     };
 }
