@@ -84,12 +84,16 @@ TOptionValues OptionsToValues(const TGameOptions& options) {
             playKind = name.Name;
         }
     }
-    return {
+    TOptionValues values = {
         {"ComputerLevel", level},
         {"HighlightKeyword", options.HighlightKeyword ? "1" : "0"},
         {"TraditionalInput", options.TraditionalInput ? "1" : "0"},
         {"TurnTimeLimitSeconds", std::to_string(options.TurnTimeLimitSeconds)},
         {"SuggestCorrection", options.SuggestCorrection ? "1" : "0"},
-        {"PlayKind", playKind},
     };
+    // 普通 is what a file without the key means: a file saved with it stays as it was.
+    if (options.PlayKind != TPlayKind::Plain) {
+        values.emplace_back("PlayKind", playKind);
+    }
+    return values;
 }

@@ -133,6 +133,14 @@ std::vector<std::string_view> SplitChars(std::string_view text) {
     return chars;
 }
 
+bool KeywordSuitsPlay(std::string_view keyword, TPlayKind kind) {
+    if (kind != TPlayKind::TwoKeywords) {
+        return !keyword.empty();
+    }
+    const std::vector<std::string_view> chars = SplitChars(keyword);
+    return chars.size() == 2 && chars[0] != chars[1];
+}
+
 bool HoldsAtPlace(std::string_view sentence, std::string_view keyword, int place) {
     if (keyword.empty() || place < 1) {
         return false;

@@ -80,6 +80,10 @@ struct TRule {
 TRule MakeRule(bool keywordMode, const std::string& keyword, const std::string& theme,
                TPlayKind kind);
 
+// True when a keyword as the dialog keeps it can be played under the kind: 双字 needs two
+// different characters, the other kinds any keyword.
+bool KeywordSuitsPlay(std::string_view keyword, TPlayKind kind);
+
 // The characters of a text (each one or two bytes), in order.
 std::vector<std::string_view> SplitChars(std::string_view text);
 
