@@ -1,8 +1,7 @@
 // The options dialog: the computer's knowledge, keyword highlighting, traditional input, the
 // offer of the nearest line, 玩法, the time limit of a turn and the players' names and teams
-// for taking turns (kept for this run only). Confirmed options are saved in the user's settings file and take
-// effect when the next game starts.
-// SPDX-License-Identifier: GPL-3.0-or-later
+// for taking turns (kept for this run only). Confirmed options are saved in the user's settings
+// file and take effect when the next game starts. SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
 #include "app/message_box.h"
 #include "app/settings_notice.h"
@@ -197,7 +196,8 @@ bool TfrmMain::EditOptions() {
     auto* play = new QComboBox(dialog.get());
     play->setObjectName("PlayKind");
     play->setGeometry(215, 162, 90, 26);
-    play->setToolTip(Q("普通：含关键字即可；古法按位：关键字依次在第 1 至第 7 字；双字：同时含两个关键字"));
+    play->setToolTip(
+        Q("普通：含关键字即可；古法按位：关键字依次在第 1 至第 7 字；双字：同时含两个关键字"));
     playLabel->setBuddy(play);
     for (const char* item : kPlayKindItems) {
         play->addItem(Q(item));

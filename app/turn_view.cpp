@@ -88,9 +88,9 @@ void TfrmMain::AddHistoryEntry(const std::string& Speaker, const std::string& Se
         if (first && FGame.Options().HighlightKeyword) {
             // The characters that made the sentence fit, on its speaker line.
             const auto offset = static_cast<int>(AnsiToWide(Speaker + ": ").size());
-            MarkLastHistoryLine(
-                FHistoryMemo, FittingRanges(Sentence, FittingChars(Sentence, MarkRule()), offset),
-                [this] { return FGame.Options().HighlightKeyword; });
+            MarkLastHistoryLine(FHistoryMemo,
+                                FittingRanges(Sentence, FittingChars(Sentence, MarkRule()), offset),
+                                [this] { return FGame.Options().HighlightKeyword; });
         }
         first = false;
     }

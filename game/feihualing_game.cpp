@@ -84,7 +84,8 @@ void TFeihualingGame::SetUpTeams(const std::vector<int>& teams, const TGameOptio
     }
     const int people = static_cast<int>(FPlayers.size()) - (FVersusComputer ? 1 : 0);
     for (int i = 0; i < people; ++i) {
-        const int team = static_cast<size_t>(i) < teams.size() && teams[static_cast<size_t>(i)] == 1 ? 1 : 0;
+        const int team =
+            static_cast<size_t>(i) < teams.size() && teams[static_cast<size_t>(i)] == 1 ? 1 : 0;
         sides[static_cast<size_t>(team)].Members.push_back(i);
     }
     std::erase_if(sides, [](const TTeam& side) { return side.Members.empty(); });

@@ -172,7 +172,8 @@ std::string TeamWinnerText(const std::vector<TTeam>& teams, const std::vector<TP
         for (int member : team.Members) {
             score += players[static_cast<size_t>(member)].Score;
         }
-        scores += (scores.empty() ? "" : Utf8ToAnsi("，")) + team.Name + " " + std::to_string(score);
+        scores +=
+            (scores.empty() ? "" : Utf8ToAnsi("，")) + team.Name + " " + std::to_string(score);
     }
     return text + Utf8ToAnsi("比分：") + scores;
 }

@@ -16,7 +16,7 @@ struct TPlayer {
 
 // A team of players taking turns together (甲队, 乙队, or the computer on its own).
 struct TTeam {
-    std::string Name; // code page 936
+    std::string Name;         // code page 936
     std::vector<int> Members; // player indices, in turn order
     int Last = -1;            // the member who played the team's last turn
 };

@@ -140,11 +140,11 @@ void TReplyPool::Exclude(const TPoemIndex& index, const std::string& key) {
 void TReplyPool::Prepare(const TPoemIndex& index, const TRule& rule, const TUsedSentences& used) {
     const bool sameRule =
         rule.KeywordMode == FKeywordMode &&
-        (rule.KeywordMode ? rule.Keyword == FKeyword && rule.Kind == FKind &&
-                                (FKind != TPlayKind::TwoKeywords ||
-                                 rule.SecondKeyword == FSecondKeyword) &&
-                                (FKind != TPlayKind::Place || rule.Place == FPlace)
-                          : SelectThemeRow(rule.Theme) == FThemeRow);
+        (rule.KeywordMode
+             ? rule.Keyword == FKeyword && rule.Kind == FKind &&
+                   (FKind != TPlayKind::TwoKeywords || rule.SecondKeyword == FSecondKeyword) &&
+                   (FKind != TPlayKind::Place || rule.Place == FPlace)
+             : SelectThemeRow(rule.Theme) == FThemeRow);
     if (!FValid || index.Stamp() != FIndexStamp || !sameRule || &used != FUsed ||
         used.Generation() != FUsedGeneration || used.AddedKeys().size() < FApplied) {
         Rebuild(index, rule, used);

@@ -70,7 +70,7 @@ struct TRule {
     // With the keyword rule only; a theme is always matched as a theme.
     TPlayKind Kind = TPlayKind::Plain;
     std::string SecondKeyword{}; // 双字
-    int Place = 1;             // 古法按位: 1 to 7
+    int Place = 1;               // 古法按位: 1 to 7
     bool operator==(const TRule&) const = default;
 };
 

@@ -81,9 +81,9 @@ TEST(PlayKindRules, LinesAgainstEachKind) {
     };
     for (const auto& c : cases) {
         const std::string line = G(c.line);
-        EXPECT_EQ(CheckAnswerRules(line, c.rule, nullptr, store.Poems(), store.Count(),
-                                   &store.Index()),
-                  c.verdict)
+        EXPECT_EQ(
+            CheckAnswerRules(line, c.rule, nullptr, store.Poems(), store.Count(), &store.Index()),
+            c.verdict)
             << c.line << " place " << c.rule.Place;
     }
 }
@@ -114,10 +114,10 @@ TEST(PlayKindRules, KeywordsThatSuitEachKind) {
         TPlayKind kind;
         bool suits;
     } cases[] = {
-        {"花", TPlayKind::Plain, true},       {"", TPlayKind::Plain, false},
-        {"花", TPlayKind::Place, true},       {"花月", TPlayKind::TwoKeywords, true},
+        {"花", TPlayKind::Plain, true},        {"", TPlayKind::Plain, false},
+        {"花", TPlayKind::Place, true},        {"花月", TPlayKind::TwoKeywords, true},
         {"花", TPlayKind::TwoKeywords, false}, {"花花", TPlayKind::TwoKeywords, false},
-        {"ab", TPlayKind::TwoKeywords, true}, {"", TPlayKind::TwoKeywords, false},
+        {"ab", TPlayKind::TwoKeywords, true},  {"", TPlayKind::TwoKeywords, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeywordSuitsPlay(G(c.keyword), c.kind), c.suits) << c.keyword;
@@ -185,8 +185,8 @@ TEST_F(PlayKindGame, ThePlaceMovesOnAfterTheUsersAndTheComputersLines) {
     // Place 2 again after 7: the user takes 落花 or 春花 (the computer took the first at place 1,
     // 花落知多少), and at place 3 the only line, 感时花溅泪, is said: the computer is out.
     EXPECT_EQ(game.Rule().Place, 2);
-    const TTurnResult last = Say(game.Used().Contains(G("落花时节又逢君")) ? "春花秋月何时了"
-                                                                           : "落花时节又逢君");
+    const TTurnResult last =
+        Say(game.Used().Contains(G("落花时节又逢君")) ? "春花秋月何时了" : "落花时节又逢君");
     ASSERT_TRUE(last.Accepted());
     EXPECT_TRUE(last.Replies.empty());
     ASSERT_TRUE(last.GameOver());
