@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
 #include "bench/load_bench.h"
+#include "bench/hint_bench.h"
 #include "bench/near_miss_bench.h"
 #include "bench/turn_bench.h"
 #include "config/paths.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     RegisterTurnBenchmarks();
     RegisterLoadBenchmarks();
     RegisterNearMissBenchmarks();
+    RegisterHintBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
