@@ -79,8 +79,7 @@ void TfrmMain::SwitchSource() {
     }
     LoadPoems();
     // A keyword kept from another 玩法 (one character where 双字 wants two) is asked again.
-    if (FKeywordMode && FOptions.PlayKind != TPlayKind::Plain &&
-        !KeywordSuitsPlay(FKeyword, FOptions.PlayKind)) {
+    if (FKeywordMode && !FKeyword.empty() && !KeywordSuitsPlay(FKeyword, FOptions.PlayKind)) {
         AskKeyword();
         return;
     }

@@ -2,8 +2,8 @@
 // prepares the data and the database server and writes docs/performance.md.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
-#include "bench/load_bench.h"
 #include "bench/hint_bench.h"
+#include "bench/load_bench.h"
 #include "bench/near_miss_bench.h"
 #include "bench/turn_bench.h"
 #include "config/paths.h"

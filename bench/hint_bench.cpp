@@ -67,8 +67,8 @@ void RegisterHintBenchmarks() {
     for (TStoreKind kind : kinds) {
         for (const THintCase& c : kHintCases) {
             const std::string name = std::string("hint/") + StoreLabel(kind) + "/" + c.Label;
-            benchmark::RegisterBenchmark(name.c_str(),
-                                         [kind, &c](benchmark::State& st) { HintBenchmark(st, kind, c); })
+            benchmark::RegisterBenchmark(
+                name.c_str(), [kind, &c](benchmark::State& st) { HintBenchmark(st, kind, c); })
                 ->Iterations(50)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);

@@ -111,10 +111,9 @@ void RegisterNearMissBenchmarks() {
                       {"双字 花月", "花月", TPlayKind::TwoKeywords}};
         for (const auto& c : kinds2) {
             const std::string name = std::string("nearmiss/") + StoreLabel(kind) + "/" + c.Label;
-            benchmark::RegisterBenchmark(name.c_str(),
-                                         [=](benchmark::State& st) {
-                                             NearMissBenchmark(st, kind, c.Keyword, c.Play);
-                                         })
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [=](benchmark::State& st) { NearMissBenchmark(st, kind, c.Keyword, c.Play); })
                 ->Iterations(300)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);

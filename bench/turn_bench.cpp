@@ -101,7 +101,8 @@ TTurnAnswers GameTurn(TFeihualingGame& game, const std::string& sentence, TTurnT
     }
     // The pool the reply was drawn from (under 古法按位, that of the reply's place).
     const int place = a.Replied ? result.Replies.front().Place : 0;
-    a.Candidates = game.Used().ReplyPool(place > 0 ? static_cast<size_t>(place - 1) : 0).Remaining();
+    a.Candidates =
+        game.Used().ReplyPool(place > 0 ? static_cast<size_t>(place - 1) : 0).Remaining();
     return a;
 }
 

@@ -134,8 +134,9 @@ std::vector<std::string_view> SplitChars(std::string_view text) {
 }
 
 bool KeywordSuitsPlay(std::string_view keyword, TPlayKind kind) {
+    // The one-keyword dialog takes two bytes at most; a pair kept from 双字 is asked again.
     if (kind != TPlayKind::TwoKeywords) {
-        return !keyword.empty();
+        return !keyword.empty() && keyword.size() <= 2;
     }
     const std::vector<std::string_view> chars = SplitChars(keyword);
     return chars.size() == 2 && chars[0] != chars[1];

@@ -81,7 +81,7 @@ TRule MakeRule(bool keywordMode, const std::string& keyword, const std::string& 
                TPlayKind kind);
 
 // True when a keyword as the dialog keeps it can be played under the kind: 双字 needs two
-// different characters, the other kinds any keyword.
+// different characters, the others a keyword of at most two bytes (one character).
 bool KeywordSuitsPlay(std::string_view keyword, TPlayKind kind);
 
 // The characters of a text (each one or two bytes), in order.
