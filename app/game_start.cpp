@@ -8,8 +8,9 @@
 #include <QPlainTextEdit>
 
 void TfrmMain::StartGame() {
-    FGame.Start(TRule{FKeywordMode, FKeyword, FTheme}, FVersusComputer, FOptions,
-                GivenPlayerNames(FOptions));
+    FGame.Start(MakeRule(FKeywordMode, FKeyword, FTheme, FOptions.PlayKind), FVersusComputer,
+                FOptions, GivenPlayerNames(FOptions), GivenPlayerTeams(FOptions));
+    FMarkPlace = 0;
     if (FHistoryMemo != nullptr) {
         FHistoryMemo->clear();
     }
@@ -22,21 +23,22 @@ void TfrmMain::StartGame() {
     SetEnabledIfBuilt(FHintButton, true);
     SetEnabledIfBuilt(FGiveUpButton, true);
 
-    SetCaption(FRuleLabel, RuleText(FKeywordMode, FKeyword, FTheme));
+    SetCaption(FRuleLabel, PlayRuleText(FGame.Rule()));
     if (FRuleLabel != nullptr) {
         SetControlColor(FRuleLabel, TColorToQColor(15259072));
     }
     SetCaption(FModeLabel, ModeText(FVersusComputer));
     if (FGame.SeveralPlayers()) {
-        SetCaption(FScoreLabel, PlayerScoresText(FGame.Players()));
-        SetCaption(FPromptLabel, TurnOfText(FGame.Players().front().Name));
-        SetCaption(FMessageLabel, PlayersStartText(FGame.Players().front().Name));
+        const std::string& first = FGame.Players()[static_cast<size_t>(FGame.Turn())].Name;
+        SetCaption(FScoreLabel, ScoreLine());
+        SetCaption(FPromptLabel, TurnOfText(first));
+        SetCaption(FMessageLabel, PlayersStartText(first));
     } else {
         SetCaption(FScoreLabel, FVersusComputer ? VersusScoreText(0, 0) : SingleScoreText(0));
         SetCaption(FPromptLabel, PromptText(FVersusComputer));
         SetCaption(FMessageLabel, StartMessageText(FVersusComputer));
     }
-    SetCaption(FRoundLabel, RoundText(1));
+    SetCaption(FRoundLabel, RoundLine(1, 0));
     StartTurnTimer();
 }
 
@@ -60,12 +62,13 @@ void TfrmMain::RestartGame() {
     if (!ChooseMode()) {
         return;
     }
-    if (FKeywordMode && FKeyword.empty()) {
+    if (FKeywordMode && !KeywordSuitsPlay(FKeyword, FOptions.PlayKind)) {
         AskKeyword();
     } else if (!FKeywordMode && FTheme.empty()) {
         AskTheme();
     }
-    if ((FKeywordMode && !FKeyword.empty()) || (!FKeywordMode && !FTheme.empty())) {
+    if ((FKeywordMode && KeywordSuitsPlay(FKeyword, FOptions.PlayKind)) ||
+        (!FKeywordMode && !FTheme.empty())) {
         StartGame();
     }
 }
@@ -75,5 +78,10 @@ void TfrmMain::SwitchSource() {
         return;
     }
     LoadPoems();
+    // A keyword kept from another 玩法 (one character where 双字 wants two) is asked again.
+    if (FKeywordMode && !FKeyword.empty() && !KeywordSuitsPlay(FKeyword, FOptions.PlayKind)) {
+        AskKeyword();
+        return;
+    }
     StartGame();
 }

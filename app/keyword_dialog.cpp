@@ -33,13 +33,39 @@ std::string KeywordForm(const TGameOptions& options, const TPoemIndex& index,
     });
 }
 
+// 双字: each character on its own, so that one traditional character is simplified
+// whatever the other one is.
+std::string KeywordsForm(const TGameOptions& options, const TPoemIndex& index,
+                         const QString& typed) {
+    const QString trimmed = typed.trimmed();
+    std::string keywords;
+    for (qsizetype i = 0; i < trimmed.size();) {
+        const qsizetype len = trimmed.at(i).isHighSurrogate() && i + 1 < trimmed.size() ? 2 : 1;
+        keywords += KeywordForm(options, index, trimmed.mid(i, len));
+        i += len;
+    }
+    return keywords;
+}
+
+const char* KeywordPromptUtf8(TPlayKind kind) {
+    switch (kind) {
+    case TPlayKind::Place:
+        return "请输入一个关键字，诗句须依次在第 1 至第 7 个字用它：";
+    case TPlayKind::TwoKeywords:
+        return "请输入两个关键字，所有诗句必须同时包含这两个字：";
+    case TPlayKind::Plain:
+        break;
+    }
+    return "请输入一个关键字，所有诗句必须包含此字：";
+}
+
 } // namespace
 
 void TfrmMain::AskKeyword() {
+    const TPlayKind kind = FOptions.PlayKind;
     {
         auto dialog = MakeSetupDialog("设置飞花令关键字", 360, 170);
-        auto* prompt =
-            new QLabel(QString::fromUtf8("请输入一个关键字，所有诗句必须包含此字："), dialog.get());
+        auto* prompt = new QLabel(QString::fromUtf8(KeywordPromptUtf8(kind)), dialog.get());
         prompt->setObjectName("PromptLabel");
         prompt->setGeometry(20, 20, 320, 36);
         prompt->setWordWrap(true);
@@ -52,14 +78,22 @@ void TfrmMain::AskKeyword() {
         edit->setObjectName("KeywordEdit");
         edit->setGeometry(60, 68, 240, 30);
         edit->setFont(DialogKaiFont(16));
-        edit->setValidator(new TAnsiLimitValidator(kKeywordMaxBytes, edit));
+        edit->setValidator(new TAnsiLimitValidator(
+            kind == TPlayKind::TwoKeywords ? kTwoKeywordsMaxBytes : kKeywordMaxBytes, edit));
         edit->setFocus();
 
         AddDialogButtons(*dialog, "开始", 90, 190, 115);
         if (RunSetupDialog(*dialog)) {
-            const std::string keyword = KeywordForm(FOptions, FPoemIndex, edit->text());
+            const std::string keyword = kind == TPlayKind::TwoKeywords
+                                            ? KeywordsForm(FOptions, FPoemIndex, edit->text())
+                                            : KeywordForm(FOptions, FPoemIndex, edit->text());
             if (keyword.empty()) {
                 ShowMessageBox(Ansi("请输入关键字！"), Ansi(kAppTitleUtf8), TMsgIcon::None);
+                return;
+            }
+            if (!KeywordSuitsPlay(keyword, kind)) {
+                ShowMessageBox(Ansi("双字飞花令请输入两个不同的字！"), Ansi(kAppTitleUtf8),
+                               TMsgIcon::None);
                 return;
             }
             FKeyword = keyword;
@@ -68,7 +102,7 @@ void TfrmMain::AskKeyword() {
         }
     }
     // Also after Cancel: leaving the dialog with a keyword in force starts a new game with it.
-    if (FKeywordMode && !FKeyword.empty()) {
+    if (FKeywordMode && KeywordSuitsPlay(FKeyword, kind)) {
         StartGame();
     }
 }

@@ -125,7 +125,7 @@ void TfrmMain::MarkShownSentence(const std::string& Sentence) {
         return;
     }
     if (FGame.Options().HighlightKeyword) {
-        MarkPoemSentence(FPoemTextLabel, Sentence, FGame.Rule());
+        MarkPoemSentence(FPoemTextLabel, Sentence, MarkRule());
     } else {
         ClearPoemMarks(FPoemTextLabel);
     }

@@ -33,7 +33,7 @@ bool TfrmMain::CheckAnswer(const std::string& Sentence) {
     if (verdict == TAnswerVerdict::Accepted) {
         return true;
     }
-    SetCaption(FMessageLabel, VerdictMessage(verdict, FGame.Rule().Keyword));
+    SetCaption(FMessageLabel, VerdictMessage(verdict, FGame.Rule()));
     return false;
 }
 
@@ -47,7 +47,7 @@ void TfrmMain::SubmitAnswer() {
     const TTurnResult result = FGame.Submit(
         QStringToAnsi(typed), std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
     if (!result.Accepted()) {
-        std::string message = VerdictMessage(result.Verdict, FGame.Rule().Keyword);
+        std::string message = VerdictMessage(result.Verdict, FGame.Rule());
         if (result.Offer) {
             message += OfferText(*result.Offer);
             // Enter submits the offered line as an ordinary answer; typing replaces it.
@@ -88,9 +88,9 @@ void TfrmMain::AddHistoryEntry(const std::string& Speaker, const std::string& Se
         if (first && FGame.Options().HighlightKeyword) {
             // The characters that made the sentence fit, on its speaker line.
             const auto offset = static_cast<int>(AnsiToWide(Speaker + ": ").size());
-            MarkLastHistoryLine(
-                FHistoryMemo, FittingRanges(Sentence, FittingChars(Sentence, FGame.Rule()), offset),
-                [this] { return FGame.Options().HighlightKeyword; });
+            MarkLastHistoryLine(FHistoryMemo,
+                                FittingRanges(Sentence, FittingChars(Sentence, MarkRule()), offset),
+                                [this] { return FGame.Options().HighlightKeyword; });
         }
         first = false;
     }
@@ -98,17 +98,32 @@ void TfrmMain::AddHistoryEntry(const std::string& Speaker, const std::string& Se
     bar->setValue(bar->maximum());
 }
 
-namespace {
-
-std::string ScoreLine(const TFeihualingGame& game) {
-    if (game.SeveralPlayers()) {
-        return PlayerScoresText(game.Players());
+std::string TfrmMain::ScoreLine() const {
+    if (!FGame.Teams().empty()) {
+        return TeamScoresText(FGame.Teams(), FGame.Players());
     }
-    return game.VersusComputer() ? VersusScoreText(game.UserScore(), game.ComputerScore())
-                                 : SingleScoreText(game.UserScore());
+    if (FGame.SeveralPlayers()) {
+        return PlayerScoresText(FGame.Players());
+    }
+    return FGame.VersusComputer() ? VersusScoreText(FGame.UserScore(), FGame.ComputerScore())
+                                  : SingleScoreText(FGame.UserScore());
 }
 
-} // namespace
+std::string TfrmMain::RoundLine(int32_t shown, int32_t said) const {
+    const TRule& rule = FGame.Rule();
+    if (rule.KeywordMode && rule.Kind == TPlayKind::Place) {
+        return PlaceRoundText(shown, PlaceAfter(said));
+    }
+    return RoundText(shown);
+}
+
+TRule TfrmMain::MarkRule() const {
+    TRule rule = FGame.Rule();
+    if (FMarkPlace > 0) {
+        rule.Place = FMarkPlace;
+    }
+    return rule;
+}
 
 void TfrmMain::ShowTurnResult(const TTurnResult& result) {
     const bool several = FGame.SeveralPlayers();
@@ -117,10 +132,10 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
     std::string before;
     if (result.Accepted()) {
         const TSaidSentence& said = result.Said;
+        FMarkPlace = said.Place;
         AddHistoryEntry(players[said.Player].Name, said.Sentence, said.Reference);
-        SetCaption(FScoreLabel,
-                   several ? PlayerScoresText(players) : SingleScoreText(FGame.UserScore()));
-        SetCaption(FRoundLabel, RoundText(round));
+        SetCaption(FScoreLabel, several ? ScoreLine() : SingleScoreText(FGame.UserScore()));
+        SetCaption(FRoundLabel, RoundLine(round, round));
         SetCaption(FMessageLabel, result.GivenAway ? GivenAwayText() : AcceptedText());
         ShowPoem(said.Content, said.Title, said.Author, said.Dynasty);
         // A reading is marked where the poem has its sentence.
@@ -134,17 +149,18 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
     }
     for (const TSaidSentence& reply : result.Replies) {
         ++round;
+        FMarkPlace = reply.Place;
         AddHistoryEntry(players[reply.Player].Name, reply.Sentence,
                         ComputerReference(reply.Title, reply.Author));
-        SetCaption(FScoreLabel, ScoreLine(FGame));
-        SetCaption(FRoundLabel, RoundText(round));
+        SetCaption(FScoreLabel, ScoreLine());
+        SetCaption(FRoundLabel, RoundLine(round, round));
         SetCaption(FMessageLabel, before + ComputerRepliedText());
     }
     if (result.GameOver()) {
         ShowGameEnd(result, before);
     } else {
         if (several) {
-            SetCaption(FScoreLabel, PlayerScoresText(players));
+            SetCaption(FScoreLabel, ScoreLine());
             SetCaption(FPromptLabel, TurnOfText(players[FGame.Turn()].Name));
             if (result.Replies.empty() && !result.Accepted()) {
                 SetCaption(FMessageLabel, before);
@@ -158,9 +174,11 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
 void TfrmMain::ShowGameEnd(const TTurnResult& result, const std::string& before) {
     const TDropOut& drop = result.DropOuts.back();
     if (FGame.SeveralPlayers()) {
-        SetCaption(FScoreLabel, PlayerScoresText(FGame.Players()));
-        EndGame(before + DropOutText(FGame.Players()[drop.Player].Name, drop.Reason) +
-                WinnerText(FGame.Players(), drop.Winner));
+        SetCaption(FScoreLabel, ScoreLine());
+        const std::string winner =
+            FGame.Teams().empty() ? WinnerText(FGame.Players(), drop.Winner)
+                                  : TeamWinnerText(FGame.Teams(), FGame.Players(), drop.WinnerTeam);
+        EndGame(before + DropOutText(FGame.Players()[drop.Player].Name, drop.Reason) + winner);
         return;
     }
     const std::string gaveUp =

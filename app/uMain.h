@@ -132,6 +132,12 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     void EndGame(const std::string& message);
     std::string GameOverText(std::string message) const;
     void FocusInput();
+    // The score line and the round line (with the place asked for under 古法按位) after
+    // `said` lines.
+    std::string ScoreLine() const;
+    std::string RoundLine(int32_t shown, int32_t said) const;
+    // The rule the sentence being marked was said under (its place, under 古法按位).
+    TRule MarkRule() const;
     // The countdown on the round line (app/turn_countdown_view.cpp).
     void StartTurnTimer();
     void StopTurnTimer();
@@ -165,4 +171,5 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     TTurnTimer* FTurnTimer = nullptr;
     QString FCountdownSuffix; // what was put after the round text, to take it off again
     int64_t FLastTick = 0;    // when time was last seen running with no dialog open
+    int FMarkPlace = 0;       // the place the sentence being marked served; 0: the rule's
 };

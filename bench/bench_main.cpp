@@ -2,6 +2,7 @@
 // prepares the data and the database server and writes docs/performance.md.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
+#include "bench/hint_bench.h"
 #include "bench/load_bench.h"
 #include "bench/near_miss_bench.h"
 #include "bench/turn_bench.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     RegisterTurnBenchmarks();
     RegisterLoadBenchmarks();
     RegisterNearMissBenchmarks();
+    RegisterHintBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

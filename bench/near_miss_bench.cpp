@@ -57,7 +57,8 @@ std::vector<std::string> Slips(const TBenchStore& s, const TRule& rule, size_t c
     return out;
 }
 
-void NearMissBenchmark(benchmark::State& state, TStoreKind kind, const char* keywordUtf8) {
+void NearMissBenchmark(benchmark::State& state, TStoreKind kind, const char* keywordUtf8,
+                       TPlayKind play = TPlayKind::Plain) {
     TBenchStore& s = BenchStore(kind);
     if (!s.Error.empty()) {
         state.SkipWithError(s.Error.c_str());
@@ -65,7 +66,8 @@ void NearMissBenchmark(benchmark::State& state, TStoreKind kind, const char* key
         }
         return;
     }
-    const TRule rule{true, Utf8ToAnsi(keywordUtf8), ""};
+    TRule rule = MakeRule(true, Utf8ToAnsi(keywordUtf8), "", play);
+    rule.Place = 3; // 古法按位: the third character
     const std::vector<std::string> typed = Slips(s, rule, 300);
     TUsedSentences used;
     TTimings times;
@@ -97,6 +99,21 @@ void RegisterNearMissBenchmarks() {
             const std::string name = std::string("nearmiss/") + StoreLabel(kind) + "/" + keyword;
             benchmark::RegisterBenchmark(
                 name.c_str(), [=](benchmark::State& st) { NearMissBenchmark(st, kind, keyword); })
+                ->Iterations(300)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
+        const struct {
+            const char* Label;
+            const char* Keyword;
+            TPlayKind Play;
+        } kinds2[] = {{"按位 花 第3字", "花", TPlayKind::Place},
+                      {"双字 花月", "花月", TPlayKind::TwoKeywords}};
+        for (const auto& c : kinds2) {
+            const std::string name = std::string("nearmiss/") + StoreLabel(kind) + "/" + c.Label;
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [=](benchmark::State& st) { NearMissBenchmark(st, kind, c.Keyword, c.Play); })
                 ->Iterations(300)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);

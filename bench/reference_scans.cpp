@@ -53,8 +53,10 @@ TAnswerVerdict ScanCheckAnswer(const std::string& sentence, const TRule& rule,
     if (sentence.empty()) {
         return TAnswerVerdict::Empty;
     }
-    if (rule.KeywordMode && !ContainsKeyword(sentence, rule.Keyword)) {
-        return TAnswerVerdict::MissingKeyword;
+    if (rule.KeywordMode && !FitsRule(sentence, rule)) {
+        return rule.Kind == TPlayKind::Place         ? TAnswerVerdict::WrongPlace
+               : rule.Kind == TPlayKind::TwoKeywords ? TAnswerVerdict::MissingKeywords
+                                                     : TAnswerVerdict::MissingKeyword;
     }
     if (!rule.KeywordMode && !MatchesTheme(sentence, rule.Theme)) {
         return TAnswerVerdict::OffTheme;
@@ -105,8 +107,7 @@ TScanReply ScanPickComputerSentence(const TRule& rule, TReferenceUsed& used,
             if (used.Contains(t)) {
                 continue;
             }
-            if (rule.KeywordMode ? !ContainsKeyword(t, rule.Keyword)
-                                 : !MatchesTheme(t, rule.Theme)) {
+            if (!FitsRule(t, rule)) {
                 continue;
             }
             candidates.emplace_back(static_cast<uint32_t>(i), at);

@@ -163,6 +163,8 @@ class TSoakGame {
                 break;
             case TAnswerVerdict::MissingKeyword:
             case TAnswerVerdict::OffTheme:
+            case TAnswerVerdict::WrongPlace:
+            case TAnswerVerdict::MissingKeywords:
                 ++FFigures.Refused;
                 if (FitsRule(r.Line, FRule)) {
                     Fault("refused as off the rule but fits it: " + AnsiToUtf8(r.Line));

@@ -29,6 +29,7 @@ struct TRuleCase {
     const char* Label; // UTF-8
     bool KeywordMode;
     const char* TextUtf8;
+    TPlayKind Kind = TPlayKind::Plain;
 };
 
 const TRuleCase kRules[] = {
@@ -37,12 +38,24 @@ const TRuleCase kRules[] = {
     {"风", true, "风"},
     {"人", true, "人"},
     {"主题 山水", false, "山水（山水、景色）"},
+    {"按位 花", true, "花", TPlayKind::Place},
+    {"按位 人", true, "人", TPlayKind::Place},
+    {"双字 花月", true, "花月", TPlayKind::TwoKeywords},
+    {"双字 人不", true, "人不", TPlayKind::TwoKeywords},
 };
 
 TRule MakeRule(const TRuleCase& c) {
-    TRule rule;
-    rule.KeywordMode = c.KeywordMode;
-    (c.KeywordMode ? rule.Keyword : rule.Theme) = Utf8ToAnsi(c.TextUtf8);
+    return c.KeywordMode ? ::MakeRule(true, Utf8ToAnsi(c.TextUtf8), "", c.Kind)
+                         : ::MakeRule(false, "", Utf8ToAnsi(c.TextUtf8), c.Kind);
+}
+
+// The user's sentences are drawn from those with the keyword anywhere; under 古法按位 the
+// turn then takes the first that fits the place asked for.
+TRule ChoiceRule(const TRuleCase& c) {
+    TRule rule = MakeRule(c);
+    if (rule.Kind == TPlayKind::Place) {
+        rule.Kind = TPlayKind::Plain;
+    }
     return rule;
 }
 
@@ -86,7 +99,10 @@ TTurnAnswers GameTurn(TFeihualingGame& game, const std::string& sentence, TTurnT
     if (a.Replied) {
         a.Reply = result.Replies.front().Sentence;
     }
-    a.Candidates = game.Used().ReplyPool().Remaining();
+    // The pool the reply was drawn from (under 古法按位, that of the reply's place).
+    const int place = a.Replied ? result.Replies.front().Place : 0;
+    a.Candidates =
+        game.Used().ReplyPool(place > 0 ? static_cast<size_t>(place - 1) : 0).Remaining();
     return a;
 }
 
@@ -111,8 +127,13 @@ TTurnAnswers ReferenceTurn(const TBenchStore& s, const TRule& rule, TReferenceUs
     t.Lookups = l.Seconds();
     TStopwatch r;
     used.Add(sentence);
+    // The computer answers at the next place.
+    TRule replyRule = rule;
+    if (rule.KeywordMode && rule.Kind == TPlayKind::Place) {
+        replyRule.Place = rule.Place % kPlaceCount + 1;
+    }
     const TScanReply reply =
-        ScanPickComputerSentence(rule, used, s.Poems, s.Count, ClockSeededIndex);
+        ScanPickComputerSentence(replyRule, used, s.Poems, s.Count, ClockSeededIndex);
     t.Reply = r.Seconds();
     a.Replied = reply.Found;
     a.Reply = reply.Sentence;
@@ -141,7 +162,7 @@ const std::vector<uint32_t>& UserChoices(const TBenchStore& s, size_t ruleIndex)
     static std::map<std::pair<const TBenchStore*, size_t>, std::vector<uint32_t>> cache;
     auto& ids = cache[{&s, ruleIndex}];
     if (ids.empty()) {
-        ids = RuleCandidates(s.Index, MakeRule(kRules[ruleIndex]));
+        ids = RuleCandidates(s.Index, ChoiceRule(kRules[ruleIndex]));
         std::mt19937 shuffle(20240611u + static_cast<unsigned>(ruleIndex));
         std::shuffle(ids.begin(), ids.end(), shuffle);
     }
@@ -163,7 +184,7 @@ class TGame {
         for (size_t n = 0; n < FChoices.size(); ++n) {
             const std::string t(FStore.Index.SentenceText(FChoices[FNext]));
             FNext = (FNext + 1) % FChoices.size();
-            if (!FGame.Used().Contains(t)) {
+            if (FitsRule(t, FGame.Rule()) && !FGame.Used().Contains(t)) {
                 return t;
             }
         }
@@ -183,7 +204,8 @@ class TGame {
     size_t Said() const { return FGame.Used().Count(); }
     size_t Fitting() const { return FChoices.size(); }
     const TUsedSentences& Used() const { return FGame.Used(); }
-    const TRule& Rule() const { return FRule; }
+    // The rule in force now (under 古法按位 the place moves on with every line).
+    const TRule& Rule() const { return FGame.Rule(); }
     bool Playing() const { return FGame.Playing(); }
     TFeihualingGame& Game() { return FGame; }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 
 inline constexpr std::size_t kKeywordMaxBytes = 2;
+// 双字: two Chinese characters.
+inline constexpr std::size_t kTwoKeywordsMaxBytes = 4;
 
 struct TLimitedText {
     std::u16string Text;

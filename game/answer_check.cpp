@@ -11,7 +11,15 @@ TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
     if (sentence.empty()) {
         return TAnswerVerdict::Empty;
     }
-    if (rule.KeywordMode && !ContainsKeyword(sentence, rule.Keyword)) {
+    if (rule.KeywordMode && !FitsRule(sentence, rule)) {
+        switch (rule.Kind) {
+        case TPlayKind::Place:
+            return TAnswerVerdict::WrongPlace;
+        case TPlayKind::TwoKeywords:
+            return TAnswerVerdict::MissingKeywords;
+        case TPlayKind::Plain:
+            break;
+        }
         return TAnswerVerdict::MissingKeyword;
     }
     if (!rule.KeywordMode && !MatchesTheme(sentence, rule.Theme)) {
@@ -49,6 +57,22 @@ std::string VerdictMessage(TAnswerVerdict verdict, const std::string& keyword) {
         return Utf8ToAnsi("此诗句已被说过，请换一句！");
     case TAnswerVerdict::NotInStore:
         return Utf8ToAnsi("未在数据库中找到此诗句，请重试！");
+    case TAnswerVerdict::WrongPlace:
+    case TAnswerVerdict::MissingKeywords:
+        break;
     }
     return {};
+}
+
+std::string VerdictMessage(TAnswerVerdict verdict, const TRule& rule) {
+    switch (verdict) {
+    case TAnswerVerdict::WrongPlace:
+        return Utf8ToAnsi("诗句的第 ") + std::to_string(rule.Place) + Utf8ToAnsi(" 个字必须是“") +
+               rule.Keyword + Utf8ToAnsi("”！");
+    case TAnswerVerdict::MissingKeywords:
+        return Utf8ToAnsi("诗句必须同时包含“") + rule.Keyword + Utf8ToAnsi("”和“") +
+               rule.SecondKeyword + Utf8ToAnsi("”！");
+    default:
+        return VerdictMessage(verdict, rule.Keyword);
+    }
 }

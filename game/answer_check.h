@@ -11,7 +11,16 @@
 
 class TUsedSentences;
 
-enum class TAnswerVerdict { Accepted, Empty, MissingKeyword, OffTheme, AlreadySaid, NotInStore };
+enum class TAnswerVerdict {
+    Accepted,
+    Empty,
+    MissingKeyword,
+    OffTheme,
+    AlreadySaid,
+    NotInStore,
+    WrongPlace,     // 古法按位: the keyword is not at the place asked for
+    MissingKeywords // 双字: not both keywords in the line
+};
 
 // Empty input, then the rule in force, then repetition, then occurrence in the store byte
 // for byte. used may be null (nothing said yet). withReadings: a line that is no sentence
@@ -22,3 +31,5 @@ TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
 
 // The message line for a refusal (code page 936); empty for Accepted.
 std::string VerdictMessage(TAnswerVerdict verdict, const std::string& keyword);
+// The same, naming what the rule in force asks for (the place, both keywords).
+std::string VerdictMessage(TAnswerVerdict verdict, const TRule& rule);

@@ -9,6 +9,7 @@
 #include "store/lookups.h"
 #include "store/text_cp936.h"
 
+#include <algorithm>
 #include <utility>
 
 TFeihualingGame::TFeihualingGame(const TPoemStore& store, TRandomIndex random,
@@ -32,7 +33,7 @@ void TFeihualingGame::Reset(const TGameOptions& options) {
 }
 
 void TFeihualingGame::Start(const TRule& rule, bool versusComputer, const TGameOptions& options,
-                            const std::vector<std::string>& names) {
+                            const std::vector<std::string>& names, const std::vector<int>& teams) {
     FRule = rule;
     FVersusComputer = versusComputer;
     FOptions = options;
@@ -53,12 +54,118 @@ void TFeihualingGame::Start(const TRule& rule, bool versusComputer, const TGameO
     FPlaying = true;
     FHint.Reset();
     FUsed.Clear();
-    // The computer's candidates are gathered now, so that no turn pays for it.
+    FTeams.clear();
+    if (FSeveral && !teams.empty()) {
+        SetUpTeams(teams, options);
+    }
+    FRule.Place = 1;
+    // The computer's candidates are gathered now, so that no turn pays for it; under
+    // 古法按位 those of every place.
     if (versusComputer) {
-        FUsed.ReplyPool().SetKnownPoems(KnownPoems(FStore, options.ComputerLevel));
-        FUsed.ReplyPool().Prepare(FStore.Index(), FRule, FUsed);
+        const bool byPlace = FRule.KeywordMode && FRule.Kind == TPlayKind::Place;
+        const int slots = byPlace ? kPlaceCount : 1;
+        const std::vector<uint8_t> known = KnownPoems(FStore, options.ComputerLevel);
+        for (int slot = 0; slot < slots; ++slot) {
+            TRule atPlace = FRule;
+            atPlace.Place = slot + 1;
+            TReplyPool& pool = FUsed.ReplyPool(static_cast<size_t>(slot));
+            pool.SetKnownPoems(known);
+            pool.Prepare(FStore.Index(), atPlace, FUsed);
+        }
     }
     FCountdown.Start(FOptions.TurnTimeLimitSeconds);
+}
+
+void TFeihualingGame::SetUpTeams(const std::vector<int>& teams, const TGameOptions& options) {
+    std::vector<TTeam> sides(2);
+    for (int t = 0; t < 2; ++t) {
+        const std::string& name = options.TeamNames[static_cast<size_t>(t)];
+        sides[static_cast<size_t>(t)].Name = name.empty() ? DefaultTeamName(t) : name;
+    }
+    const int people = static_cast<int>(FPlayers.size()) - (FVersusComputer ? 1 : 0);
+    for (int i = 0; i < people; ++i) {
+        const int team =
+            static_cast<size_t>(i) < teams.size() && teams[static_cast<size_t>(i)] == 1 ? 1 : 0;
+        sides[static_cast<size_t>(team)].Members.push_back(i);
+    }
+    std::erase_if(sides, [](const TTeam& side) { return side.Members.empty(); });
+    if (FVersusComputer) {
+        sides.push_back(TTeam{ComputerSpeaker(), {people}});
+    }
+    // One side alone is no contest: the players take turns as without teams.
+    if (sides.size() < 2) {
+        return;
+    }
+    FTeams = std::move(sides);
+    for (int t = 0; t < static_cast<int>(FTeams.size()); ++t) {
+        for (int member : FTeams[static_cast<size_t>(t)].Members) {
+            FPlayers[static_cast<size_t>(member)].Team = t;
+        }
+    }
+    FTurn = FTeams.front().Members.front();
+    FTeams.front().Last = FTurn;
+}
+
+int32_t TFeihualingGame::TeamScore(int team) const {
+    int32_t score = 0;
+    for (int member : FTeams[static_cast<size_t>(team)].Members) {
+        score += FPlayers[static_cast<size_t>(member)].Score;
+    }
+    return score;
+}
+
+bool TFeihualingGame::TeamIn(int team) const {
+    for (int member : FTeams[static_cast<size_t>(team)].Members) {
+        if (!FPlayers[static_cast<size_t>(member)].Out) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int TFeihualingGame::TeamsIn() const {
+    int in = 0;
+    for (int t = 0; t < static_cast<int>(FTeams.size()); ++t) {
+        in += TeamIn(t) ? 1 : 0;
+    }
+    return in;
+}
+
+int TFeihualingGame::NextTeamPlayer(int from) const {
+    // The next side with a player in, and in it the member after the one who played last.
+    const int count = static_cast<int>(FTeams.size());
+    const int own = FPlayers[static_cast<size_t>(from)].Team;
+    for (int step = 1; step <= count; ++step) {
+        const TTeam& team = FTeams[static_cast<size_t>((own + step) % count)];
+        const auto n = static_cast<int>(team.Members.size());
+        int at = 0;
+        for (int k = 0; k < n; ++k) {
+            if (team.Members[static_cast<size_t>(k)] == team.Last) {
+                at = k + 1;
+            }
+        }
+        for (int k = 0; k < n; ++k) {
+            const int member = team.Members[static_cast<size_t>((at + k) % n)];
+            if (!FPlayers[static_cast<size_t>(member)].Out) {
+                return member;
+            }
+        }
+    }
+    return from;
+}
+
+size_t TFeihualingGame::PoolSlot() const {
+    return FRule.KeywordMode && FRule.Kind == TPlayKind::Place
+               ? static_cast<size_t>(FRule.Place - 1)
+               : 0;
+}
+
+void TFeihualingGame::CountLine(TSaidSentence& said) {
+    ++FRound;
+    if (FRule.KeywordMode && FRule.Kind == TPlayKind::Place) {
+        said.Place = FRule.Place;
+        FRule.Place = PlaceAfter(FRound);
+    }
 }
 
 TAnswerVerdict TFeihualingGame::Check(const std::string& sentence) const {
@@ -138,13 +245,13 @@ TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view ty
     if (!result.GivenAway) {
         ++FPlayers[FTurn].Score;
     }
-    ++FRound;
+    CountLine(result.Said);
     NextTurn(result);
     return result;
 }
 
 std::optional<TSaidSentence> TFeihualingGame::PickComputerSentence() {
-    const auto id = FUsed.ReplyPool().Pick(FStore.Index(), FRule, FUsed, FRandom);
+    const auto id = FUsed.ReplyPool(PoolSlot()).Pick(FStore.Index(), FRule, FUsed, FRandom);
     if (!id) {
         return std::nullopt;
     }
@@ -164,6 +271,9 @@ void TFeihualingGame::NextTurn(TTurnResult& result) {
     FHint.EndTurn();
     while (FPlaying) {
         FTurn = NextIn(FTurn);
+        if (!FTeams.empty()) {
+            FTeams[static_cast<size_t>(FPlayers[FTurn].Team)].Last = FTurn;
+        }
         if (!FPlayers[FTurn].Computer) {
             FCountdown.Start(FOptions.TurnTimeLimitSeconds);
             return;
@@ -175,7 +285,7 @@ void TFeihualingGame::NextTurn(TTurnResult& result) {
         }
         reply->Player = FTurn;
         ++FPlayers[FTurn].Score;
-        ++FRound;
+        CountLine(*reply);
         result.Replies.push_back(std::move(*reply));
     }
 }
@@ -189,6 +299,9 @@ int TFeihualingGame::PlayersIn() const {
 }
 
 int TFeihualingGame::NextIn(int from) const {
+    if (!FTeams.empty()) {
+        return NextTeamPlayer(from);
+    }
     const int n = static_cast<int>(FPlayers.size());
     for (int step = 1; step <= n; ++step) {
         const int i = (from + step) % n;
@@ -202,6 +315,19 @@ int TFeihualingGame::NextIn(int from) const {
 void TFeihualingGame::DropOut(int player, TEndReason reason, TTurnResult& result) {
     FPlayers[player].Out = true;
     TDropOut drop{player, reason};
+    // With teams the game goes on while two sides are in; the last side left wins.
+    if (!FTeams.empty()) {
+        if (TeamsIn() <= 1) {
+            drop.GameOver = true;
+            for (int t = 0; t < static_cast<int>(FTeams.size()); ++t) {
+                drop.WinnerTeam = TeamIn(t) ? t : drop.WinnerTeam;
+            }
+            FPlaying = false;
+            FCountdown.Stop();
+        }
+        result.DropOuts.push_back(drop);
+        return;
+    }
     // The game goes on while two are in; the last one left wins.
     if (PlayersIn() <= 1) {
         drop.GameOver = true;

@@ -35,6 +35,7 @@ struct TSaidSentence {
     // When the line said is a reading (option 异文): the sentence as the poem has it, which
     // the game counts as said. Empty otherwise.
     std::string ReadingOf;
+    int Place = 0;         // 古法按位: the place the sentence served; 0 otherwise
 };
 
 // A player leaving the game: who, why, and whether that ended it (and who was left).
@@ -43,6 +44,8 @@ struct TDropOut {
     TEndReason Reason = TEndReason::GaveUp;
     bool GameOver = false;
     int Winner = -1; // the last one left when the game is over, or -1 (nobody left)
+    // With teams: the last team with a player in when the game is over, or -1.
+    int WinnerTeam = -1;
 };
 
 // What one operation did.
@@ -79,9 +82,11 @@ class TFeihualingGame {
     void Reset(const TGameOptions& options);
 
     // A new game. names: the players at the machine; fewer than two is the single player of
-    // the plain game. versusComputer adds the computer as the last player.
+    // the plain game. versusComputer adds the computer as the last player. teams: for each
+    // name its team, 0 or 1 (named by options.TeamNames); empty plays without teams, and so
+    // do teams that leave fewer than two sides (the computer is a side of its own).
     void Start(const TRule& rule, bool versusComputer, const TGameOptions& options,
-               const std::vector<std::string>& names = {});
+               const std::vector<std::string>& names = {}, const std::vector<int>& teams = {});
 
     // The current player's line, in code page 936; typedUtf8 is the same line as typed,
     // used for its simplified form when traditional input is on (empty: from the line).
@@ -109,6 +114,9 @@ class TFeihualingGame {
     const TRule& Rule() const { return FRule; }
     const TGameOptions& Options() const { return FOptions; }
     const std::vector<TPlayer>& Players() const { return FPlayers; }
+    // The teams, in turn order; empty when the game has none.
+    const std::vector<TTeam>& Teams() const { return FTeams; }
+    int32_t TeamScore(int team) const;
     int Turn() const { return FTurn; }
     // More than one person at the machine.
     bool SeveralPlayers() const { return FSeveral; }
@@ -135,6 +143,14 @@ class TFeihualingGame {
     TTurnResult DropCurrent(TEndReason reason);
     int PlayersIn() const;
     int NextIn(int from) const;
+    bool TeamIn(int team) const;
+    int TeamsIn() const;
+    int NextTeamPlayer(int from) const;
+    void SetUpTeams(const std::vector<int>& teams, const TGameOptions& options);
+    // One accepted line more: the round, and under 古法按位 the place asked for next.
+    void CountLine(TSaidSentence& said);
+    // The computer's pool for the rule as it stands.
+    size_t PoolSlot() const;
 
     const TPoemStore& FStore;
     TRandomIndex FRandom;
@@ -144,6 +160,7 @@ class TFeihualingGame {
     bool FVersusComputer = false;
     TGameOptions FOptions;
     std::vector<TPlayer> FPlayers;
+    std::vector<TTeam> FTeams;
     bool FSeveral = false;
     int FTurn = 0;
     int32_t FRound = 0;

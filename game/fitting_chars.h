@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-// The keyword rule: every place of the keyword. The theme rule: every place of the theme
+// The keyword rule: every place of the keyword; under 古法按位 the place asked for, under
+// 双字 every place of both keywords. The theme rule: every place of the theme
 // word that let the sentence pass (the first word of the row found in it, as the test tries
 // them). Empty when the sentence does not fit. Byte spans of the sentence, left to right.
 std::vector<TCharSpan> FittingChars(std::string_view sentence, const TRule& rule);

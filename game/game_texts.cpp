@@ -145,3 +145,55 @@ std::string WinnerText(const std::vector<TPlayer>& players, int winner) {
     }
     return text + Utf8ToAnsi("比分：") + scores;
 }
+
+std::string DefaultTeamName(int team) {
+    return Utf8ToAnsi(team == 0 ? "甲队" : "乙队");
+}
+
+std::string TeamScoresText(const std::vector<TTeam>& teams, const std::vector<TPlayer>& players) {
+    std::string text;
+    for (const TTeam& team : teams) {
+        int32_t score = 0;
+        for (int member : team.Members) {
+            score += players[static_cast<size_t>(member)].Score;
+        }
+        text += (text.empty() ? "" : "  ") + team.Name + ":" + std::to_string(score);
+    }
+    return text;
+}
+
+std::string TeamWinnerText(const std::vector<TTeam>& teams, const std::vector<TPlayer>& players,
+                           int winner) {
+    std::string text = winner >= 0 ? teams[static_cast<size_t>(winner)].Name + Utf8ToAnsi(" 获胜！")
+                                   : Utf8ToAnsi("无人胜出。");
+    std::string scores;
+    for (const TTeam& team : teams) {
+        int32_t score = 0;
+        for (int member : team.Members) {
+            score += players[static_cast<size_t>(member)].Score;
+        }
+        scores +=
+            (scores.empty() ? "" : Utf8ToAnsi("，")) + team.Name + " " + std::to_string(score);
+    }
+    return text + Utf8ToAnsi("比分：") + scores;
+}
+
+std::string PlaceRoundText(int32_t round, int place) {
+    return RoundText(round) + Utf8ToAnsi(" · 第 ") + std::to_string(place) + Utf8ToAnsi(" 字");
+}
+
+std::string PlayRuleText(const TRule& rule) {
+    if (!rule.KeywordMode) {
+        return RuleText(false, rule.Keyword, rule.Theme);
+    }
+    switch (rule.Kind) {
+    case TPlayKind::Place:
+        return RuleText(true, rule.Keyword, rule.Theme) + Utf8ToAnsi("（古法按位）");
+    case TPlayKind::TwoKeywords:
+        return RuleText(true, rule.Keyword, rule.Theme) + Utf8ToAnsi("、") + rule.SecondKeyword +
+               Utf8ToAnsi("（双字）");
+    case TPlayKind::Plain:
+        break;
+    }
+    return RuleText(true, rule.Keyword, rule.Theme);
+}

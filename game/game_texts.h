@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/player.h"
+#include "game/sentence_tests.h"
 
 #include <cstdint>
 #include <string>
@@ -52,3 +53,17 @@ std::string PlayerScoresText(const std::vector<TPlayer>& players);
 std::string DropOutText(const std::string& name, TEndReason reason);
 // The end line: who won (or that nobody is left) and every score.
 std::string WinnerText(const std::vector<TPlayer>& players, int winner);
+
+// Teams.
+std::string DefaultTeamName(int team); // 甲队, 乙队
+// Each team's score: 甲队:3  乙队:2
+std::string TeamScoresText(const std::vector<TTeam>& teams, const std::vector<TPlayer>& players);
+// The end line of a team game: 甲队 获胜！比分：甲队 5，乙队 3
+std::string TeamWinnerText(const std::vector<TTeam>& teams, const std::vector<TPlayer>& players,
+                           int winner);
+
+// 古法按位: the round line with the place asked for next: 第 5 回合 · 第 3 字
+std::string PlaceRoundText(int32_t round, int place);
+// The rule line under a play kind: 关键字：花（古法按位）, 关键字：花、月（双字）; the plain
+// kind and the themes as RuleText.
+std::string PlayRuleText(const TRule& rule);

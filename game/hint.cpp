@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/hint.h"
 
+#include "game/fitting_chars.h"
 #include "game/game_texts.h"
 #include "game/reply_pool.h"
 #include "game/used_sentences.h"
@@ -70,6 +71,22 @@ std::string MaskSentence(std::string_view sentence, std::string_view keep) {
     return out;
 }
 
+std::string MaskSentenceKeeping(std::string_view sentence, const std::vector<TCharSpan>& keep) {
+    static const std::string kHidden = Utf8ToAnsi("□");
+    std::string out;
+    bool first = true;
+    for (size_t pos = 0; pos < sentence.size();) {
+        const size_t len = CharLengthAt(sentence, pos);
+        const bool kept = first || std::any_of(keep.begin(), keep.end(), [&](const TCharSpan& s) {
+                              return pos >= s.Start && pos < s.Start + s.Length;
+                          });
+        out += kept ? std::string(sentence.substr(pos, len)) : kHidden;
+        first = false;
+        pos += len;
+    }
+    return out;
+}
+
 std::string THint::Next(const TPoemStore& store, const TRule& rule, const TUsedSentences& used) {
     // A sentence said since the last step (by the computer) is no help any more.
     if (FStep == 0 || used.Contains(FSentence)) {
@@ -92,6 +109,9 @@ std::string THint::Next(const TPoemStore& store, const TRule& rule, const TUsedS
     case 1:
         return HintSourceText(FTitle, FAuthor);
     case 2:
+        if (rule.KeywordMode && rule.Kind != TPlayKind::Plain) {
+            return HintMaskText(MaskSentenceKeeping(FSentence, FittingChars(FSentence, rule)));
+        }
         return HintMaskText(MaskSentence(FSentence, MatchedWord(FSentence, rule)));
     default:
         const std::string key = SentenceKey(FSentence);

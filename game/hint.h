@@ -28,6 +28,9 @@ std::string MatchedWord(std::string_view sentence, const TRule& rule);
 // occurrence of `keep`.
 std::string MaskSentence(std::string_view sentence, std::string_view keep);
 
+// The sentence with every character replaced by □ but the first and those within the spans.
+std::string MaskSentenceKeeping(std::string_view sentence, const std::vector<TCharSpan>& keep);
+
 class THint {
   public:
     // The text of the next step for this turn, moving on by one step (the last step stays).

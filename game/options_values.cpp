@@ -13,6 +13,16 @@ constexpr TLevelName kLevelNames[] = {
     {TComputerLevel::Beginner, "Beginner"},
 };
 
+struct TPlayKindName {
+    TPlayKind Kind;
+    const char* Name;
+};
+constexpr TPlayKindName kPlayKindNames[] = {
+    {TPlayKind::Plain, "Plain"},
+    {TPlayKind::Place, "Place"},
+    {TPlayKind::TwoKeywords, "TwoKeywords"},
+};
+
 void ReadFlag(const std::string& value, bool& flag) {
     if (value == "1" || value == "true") {
         flag = true;
@@ -45,6 +55,13 @@ TGameOptions OptionsFromValues(const TOptionValues& values) {
         } else if (key == "Readings") {
             options.Readings = TGameOptions{}.Readings;
             ReadFlag(value, options.Readings);
+        } else if (key == "PlayKind") {
+            options.PlayKind = TGameOptions{}.PlayKind;
+            for (const TPlayKindName& name : kPlayKindNames) {
+                if (value == name.Name) {
+                    options.PlayKind = name.Kind;
+                }
+            }
         } else if (key == "TurnTimeLimitSeconds") {
             options.TurnTimeLimitSeconds = TGameOptions{}.TurnTimeLimitSeconds;
             for (int32_t limit : kTurnTimeLimits) {
@@ -64,6 +81,12 @@ TOptionValues OptionsToValues(const TGameOptions& options) {
             level = name.Name;
         }
     }
+    const char* playKind = kPlayKindNames[0].Name;
+    for (const TPlayKindName& name : kPlayKindNames) {
+        if (name.Kind == options.PlayKind) {
+            playKind = name.Name;
+        }
+    }
     TOptionValues values = {
         {"ComputerLevel", level},
         {"HighlightKeyword", options.HighlightKeyword ? "1" : "0"},
@@ -75,6 +98,10 @@ TOptionValues OptionsToValues(const TGameOptions& options) {
     // as it did before the option existed; a missing key is the default.
     if (!options.Readings) {
         values.emplace_back("Readings", "0");
+    }
+    // 普通 is what a file without the key means: a file saved with it stays as it was.
+    if (options.PlayKind != TPlayKind::Plain) {
+        values.emplace_back("PlayKind", playKind);
     }
     return values;
 }

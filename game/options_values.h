@@ -17,4 +17,4 @@ TGameOptions OptionsFromValues(const TOptionValues& values);
 TOptionValues OptionsToValues(const TGameOptions& options);
 
 // The time limits the game offers, in seconds; 0 is no limit.
-inline constexpr int32_t kTurnTimeLimits[] = {0, 15, 30, 60};
+inline constexpr int32_t kTurnTimeLimits[] = {0, 10, 15, 30, 60};

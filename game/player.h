@@ -4,12 +4,21 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TPlayer {
     std::string Name; // code page 936
     bool Computer = false;
     int32_t Score = 0;
     bool Out = false; // gave up, ran out of time, or (the computer) had nothing left
+    int Team = -1;    // index into the game's teams; -1 when the game has none
+};
+
+// A team of players taking turns together (甲队, 乙队, or the computer on its own).
+struct TTeam {
+    std::string Name;         // code page 936
+    std::vector<int> Members; // player indices, in turn order
+    int Last = -1;            // the member who played the team's last turn
 };
 
 enum class TEndReason { GaveUp, TimeUp, ComputerOut };

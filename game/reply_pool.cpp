@@ -42,7 +42,26 @@ std::vector<uint32_t> WordCandidates(const TPoemIndex& index, std::string_view w
 
 std::vector<uint32_t> RuleCandidates(const TPoemIndex& index, const TRule& rule) {
     if (rule.KeywordMode) {
-        return WordCandidates(index, rule.Keyword);
+        std::vector<uint32_t> ids = WordCandidates(index, rule.Keyword);
+        switch (rule.Kind) {
+        case TPlayKind::Place:
+            // A check over the keyword's postings: their number bounds the work.
+            std::erase_if(ids, [&](uint32_t id) {
+                return !HoldsAtPlace(index.SentenceText(id), rule.Keyword, rule.Place);
+            });
+            break;
+        case TPlayKind::TwoKeywords: {
+            const std::vector<uint32_t> second = WordCandidates(index, rule.SecondKeyword);
+            std::vector<uint32_t> both;
+            std::set_intersection(ids.begin(), ids.end(), second.begin(), second.end(),
+                                  std::back_inserter(both));
+            ids.swap(both);
+            break;
+        }
+        case TPlayKind::Plain:
+            break;
+        }
+        return ids;
     }
     const int row = SelectThemeRow(rule.Theme);
     if (row < 0) {
@@ -65,6 +84,9 @@ void TReplyPool::Rebuild(const TPoemIndex& index, const TRule& rule, const TUsed
     FKeywordMode = rule.KeywordMode;
     FKeyword = rule.KeywordMode ? rule.Keyword : std::string();
     FThemeRow = rule.KeywordMode ? -1 : SelectThemeRow(rule.Theme);
+    FKind = rule.KeywordMode ? rule.Kind : TPlayKind::Plain;
+    FSecondKeyword = FKind == TPlayKind::TwoKeywords ? rule.SecondKeyword : std::string();
+    FPlace = FKind == TPlayKind::Place ? rule.Place : 0;
     FUsed = &used;
     FUsedGeneration = used.Generation();
     FApplied = 0;
@@ -118,7 +140,11 @@ void TReplyPool::Exclude(const TPoemIndex& index, const std::string& key) {
 void TReplyPool::Prepare(const TPoemIndex& index, const TRule& rule, const TUsedSentences& used) {
     const bool sameRule =
         rule.KeywordMode == FKeywordMode &&
-        (rule.KeywordMode ? rule.Keyword == FKeyword : SelectThemeRow(rule.Theme) == FThemeRow);
+        (rule.KeywordMode
+             ? rule.Keyword == FKeyword && rule.Kind == FKind &&
+                   (FKind != TPlayKind::TwoKeywords || rule.SecondKeyword == FSecondKeyword) &&
+                   (FKind != TPlayKind::Place || rule.Place == FPlace)
+             : SelectThemeRow(rule.Theme) == FThemeRow);
     if (!FValid || index.Stamp() != FIndexStamp || !sameRule || &used != FUsed ||
         used.Generation() != FUsedGeneration || used.AddedKeys().size() < FApplied) {
         Rebuild(index, rule, used);

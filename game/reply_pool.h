@@ -19,6 +19,7 @@
 class TUsedSentences;
 
 // Numbers (ascending, store order) of the sentences that fit the rule, copies included.
+// Under 古法按位 only the place the rule holds is asked for.
 std::vector<uint32_t> RuleCandidates(const TPoemIndex& index, const TRule& rule);
 
 class TReplyPool {
@@ -44,6 +45,9 @@ class TReplyPool {
     bool FKeywordMode = true;
     std::string FKeyword;
     int FThemeRow = -1;
+    TPlayKind FKind = TPlayKind::Plain;
+    std::string FSecondKeyword;
+    int FPlace = 0;
     const TUsedSentences* FUsed = nullptr;
     uint64_t FUsedGeneration = 0;
     size_t FApplied = 0;

@@ -108,7 +108,63 @@ bool MatchesTheme(std::string_view sentence, std::string_view theme) {
     return false;
 }
 
+TRule MakeRule(bool keywordMode, const std::string& keyword, const std::string& theme,
+               TPlayKind kind) {
+    TRule rule{keywordMode, keyword, theme};
+    if (!keywordMode) {
+        return rule;
+    }
+    rule.Kind = kind;
+    if (kind == TPlayKind::TwoKeywords && !keyword.empty()) {
+        const size_t first = CharLengthAt(keyword, 0);
+        rule.Keyword = keyword.substr(0, first);
+        rule.SecondKeyword = keyword.substr(first);
+    }
+    return rule;
+}
+
+std::vector<std::string_view> SplitChars(std::string_view text) {
+    std::vector<std::string_view> chars;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t len = CharLengthAt(text, pos);
+        chars.push_back(text.substr(pos, len));
+        pos += len;
+    }
+    return chars;
+}
+
+bool KeywordSuitsPlay(std::string_view keyword, TPlayKind kind) {
+    // The one-keyword dialog takes two bytes at most; a pair kept from 双字 is asked again.
+    if (kind != TPlayKind::TwoKeywords) {
+        return !keyword.empty() && keyword.size() <= 2;
+    }
+    const std::vector<std::string_view> chars = SplitChars(keyword);
+    return chars.size() == 2 && chars[0] != chars[1];
+}
+
+bool HoldsAtPlace(std::string_view sentence, std::string_view keyword, int place) {
+    if (keyword.empty() || place < 1) {
+        return false;
+    }
+    size_t pos = 0;
+    for (int i = 1; i < place && pos < sentence.size(); ++i) {
+        pos += CharLengthAt(sentence, pos);
+    }
+    return pos < sentence.size() && MatchesAt(sentence, pos, keyword);
+}
+
 bool FitsRule(std::string_view sentence, const TRule& rule) {
-    return rule.KeywordMode ? ContainsKeyword(sentence, rule.Keyword)
-                            : MatchesTheme(sentence, rule.Theme);
+    if (!rule.KeywordMode) {
+        return MatchesTheme(sentence, rule.Theme);
+    }
+    switch (rule.Kind) {
+    case TPlayKind::Place:
+        return HoldsAtPlace(sentence, rule.Keyword, rule.Place);
+    case TPlayKind::TwoKeywords:
+        return ContainsKeyword(sentence, rule.Keyword) &&
+               ContainsKeyword(sentence, rule.SecondKeyword);
+    case TPlayKind::Plain:
+        break;
+    }
+    return ContainsKeyword(sentence, rule.Keyword);
 }

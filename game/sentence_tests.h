@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,48 @@ int SelectThemeRow(std::string_view theme);
 // The theme rule: true when one word of the selected row is in the sentence.
 bool MatchesTheme(std::string_view sentence, std::string_view theme);
 
+// How the keyword rule is played (玩法).
+enum class TPlayKind : uint8_t {
+    Plain,       // 普通: the line holds the keyword
+    Place,       // 古法按位: the keyword begins at the place asked for
+    TwoKeywords, // 双字: the line holds both keywords
+};
+
+// The places of 古法按位 run 1 to 7 and then start again at 1.
+inline constexpr int kPlaceCount = 7;
+
+// The place asked for once `said` lines have been accepted in the game.
+inline int PlaceAfter(int32_t said) {
+    return static_cast<int>(said % kPlaceCount) + 1;
+}
+
 // The rule in force, as the window holds it.
 struct TRule {
     bool KeywordMode = true;
     std::string Keyword;
     std::string Theme;
+    // With the keyword rule only; a theme is always matched as a theme.
+    TPlayKind Kind = TPlayKind::Plain;
+    std::string SecondKeyword{}; // 双字
+    int Place = 1;               // 古法按位: 1 to 7
+    bool operator==(const TRule&) const = default;
 };
+
+// The rule as the play kind asks for it. 双字 takes the keyword's first character as the
+// first keyword and the rest as the second (the dialog keeps both in one text); the place
+// starts at 1.
+TRule MakeRule(bool keywordMode, const std::string& keyword, const std::string& theme,
+               TPlayKind kind);
+
+// True when a keyword as the dialog keeps it can be played under the kind: 双字 needs two
+// different characters, the others a keyword of at most two bytes (one character).
+bool KeywordSuitsPlay(std::string_view keyword, TPlayKind kind);
+
+// The characters of a text (each one or two bytes), in order.
+std::vector<std::string_view> SplitChars(std::string_view text);
+
+// True when the keyword begins at character `place` (1-based) of the sentence, as whole
+// characters. A five-character line has no 6th or 7th place and never matches there.
+bool HoldsAtPlace(std::string_view sentence, std::string_view keyword, int place);
 
 bool FitsRule(std::string_view sentence, const TRule& rule);

@@ -52,6 +52,8 @@ int Progress(TAnswerVerdict verdict) {
         return 0;
     case TAnswerVerdict::MissingKeyword:
     case TAnswerVerdict::OffTheme:
+    case TAnswerVerdict::WrongPlace:
+    case TAnswerVerdict::MissingKeywords:
         return 1;
     case TAnswerVerdict::NotInStore:
         return 2;

@@ -39,14 +39,17 @@ void TUsedSentences::Clear() {
     FGeneration = gNextGeneration++;
 }
 
-const TReplyPool& TUsedSentences::ReplyPool() const {
+const TReplyPool& TUsedSentences::ReplyPool(size_t slot) const {
     static const TReplyPool kEmpty;
-    return FPool ? *FPool : kEmpty;
+    return slot < FPools.size() && FPools[slot] ? *FPools[slot] : kEmpty;
 }
 
-TReplyPool& TUsedSentences::ReplyPool() {
-    if (!FPool) {
-        FPool = std::make_unique<TReplyPool>();
+TReplyPool& TUsedSentences::ReplyPool(size_t slot) {
+    if (slot >= FPools.size()) {
+        FPools.resize(slot + 1);
     }
-    return *FPool;
+    if (!FPools[slot]) {
+        FPools[slot] = std::make_unique<TReplyPool>();
+    }
+    return *FPools[slot];
 }

@@ -37,13 +37,15 @@ class TUsedSentences {
     const std::vector<std::string>& AddedKeys() const { return FAdded; }
     uint64_t Generation() const { return FGeneration; }
 
-    // The computer's pool of replies for this game.
-    TReplyPool& ReplyPool();
-    const TReplyPool& ReplyPool() const;
+    // The computer's pool of replies for this game. A rule whose candidates change from turn
+    // to turn (古法按位: one pool per place) keeps one pool per slot, so that no turn
+    // rebuilds one.
+    TReplyPool& ReplyPool(size_t slot = 0);
+    const TReplyPool& ReplyPool(size_t slot = 0) const;
 
   private:
     std::vector<std::string> FSorted;
     std::vector<std::string> FAdded;
     uint64_t FGeneration = 0;
-    std::unique_ptr<TReplyPool> FPool;
+    std::vector<std::unique_ptr<TReplyPool>> FPools;
 };

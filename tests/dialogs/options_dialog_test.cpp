@@ -56,7 +56,10 @@ TDialogDriver::TStep ChooseBeginnerAndMore() {
         ClickItem(2)(d);
         d.findChild<QCheckBox*>("HighlightKeyword")->setChecked(false);
         d.findChild<QCheckBox*>("TraditionalInput")->setChecked(false);
-        d.findChild<QComboBox*>("TurnTimeLimit")->setCurrentIndex(2);
+        {
+            auto* limit = d.findChild<QComboBox*>("TurnTimeLimit");
+            limit->setCurrentIndex(limit->findData(30));
+        }
         ClickButton("确定")(d);
     };
 }
@@ -104,7 +107,7 @@ TEST_F(OptionsDialog, LooksLikeTheOtherDialogsAndShowsTheDefaults) {
     EXPECT_TRUE(highlight);
     EXPECT_TRUE(traditional);
     EXPECT_EQ(limit, Q("不限时"));
-    EXPECT_EQ(limits, QStringList({Q("不限时"), Q("15 秒"), Q("30 秒"), Q("60 秒")}));
+    EXPECT_EQ(limits, QStringList({Q("不限时"), Q("10 秒"), Q("15 秒"), Q("30 秒"), Q("60 秒")}));
     EXPECT_EQ(confirm.size(), QSize(80, 30));
     EXPECT_EQ(cancel.size(), QSize(80, 30));
     EXPECT_EQ(confirm.top(), cancel.top());

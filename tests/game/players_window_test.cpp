@@ -47,4 +47,58 @@ TEST_F(PlayersWindowTest, OneNameIsThePlainGame) {
     EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("你:0  电脑:0"));
 }
 
+TEST_F(PlayersWindowTest, TeamsShowTheirScoresAndTheLastTeamInWins) {
+    w.Setup().FOptions.PlayerNames = {G("李明"), G("王芳"), G("张伟"), ""};
+    w.Setup().FOptions.Teams = true;
+    w.Setup().FOptions.PlayerTeams = {0, 1, 0, 0};
+    w.StartGame();
+    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("甲队:0  乙队:0  电脑:0"));
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 李明 了"));
+    Submit("海上明月共潮生");
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 王芳 了"));
+    Submit("举杯邀明月"); // the computer answers 床前明月光, then 张伟 plays for 甲队
+    EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("甲队:1  乙队:1  电脑:1"));
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 张伟 了"));
+    w.GiveUp(); // 张伟: 李明 is still in for 甲队
+    EXPECT_TRUE(w.Game().Playing());
+    w.GiveUp(); // 王芳: 乙队 is out; the computer answers 举头望明月
+    EXPECT_EQ(Text(w.Screen().FPromptLabel), Q("轮到 李明 了"));
+    w.GiveUp();
+    EXPECT_EQ(Text(w.Screen().FMessageLabel),
+              Q("李明 认输，出局。电脑 获胜！比分：甲队 1，乙队 1，电脑 2"));
+}
+
+class PlayKindsWindowTest : public GameWindowTest {};
+
+TEST_F(PlayKindsWindowTest, ThePlaceIsOnTheRuleAndRoundLinesAndInTheRefusal) {
+    w.Setup().FOptions.PlayKind = TPlayKind::Place;
+    w.StartGame();
+    EXPECT_EQ(Text(w.Screen().FRuleLabel), Q("关键字：月（古法按位）"));
+    EXPECT_EQ(Text(w.Screen().FRoundLabel), Q("第 1 回合 · 第 1 字"));
+    Submit("床前明月光");
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("诗句的第 1 个字必须是“月”！"));
+    Submit("月落乌啼霜满天");
+    EXPECT_EQ(Text(w.Screen().FRoundLabel), Q("第 1 回合 · 第 2 字"));
+    Submit("床前明月光");
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("诗句的第 2 个字必须是“月”！"));
+
+    // Against the computer no line has 月 second: it is out at once.
+    w.Setup().FVersusComputer = true;
+    w.StartGame();
+    Submit("月落乌啼霜满天");
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("电脑已无相关诗句，你赢了！"));
+}
+
+TEST_F(PlayKindsWindowTest, TwoKeywordsNameBothAndAPlainKeywordIsAskedAgain) {
+    w.Setup().FOptions.PlayKind = TPlayKind::TwoKeywords;
+    w.Setup().FKeyword = G("明月");
+    w.StartGame();
+    EXPECT_EQ(Text(w.Screen().FRuleLabel), Q("关键字：明、月（双字）"));
+    EXPECT_EQ(Text(w.Screen().FRoundLabel), Q("第 1 回合"));
+    Submit("月落乌啼霜满天");
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("诗句必须同时包含“明”和“月”！"));
+    Submit("海上明月共潮生");
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("妙哉！正确！"));
+}
+
 } // namespace
