@@ -61,7 +61,7 @@ TLineCheckCounts CheckLines(const TPoemStore& store, const TGameOptions& options
             out << "ok\t" << AnsiToUtf8(check.Reference);
         } else {
             ++counts.Refused;
-            out << AnsiToUtf8(VerdictMessage(check.Verdict, {}));
+            out << AnsiToUtf8(VerdictMessage(check.Verdict, std::string()));
         }
         out << '\n';
     }
