@@ -101,7 +101,7 @@ TTurnAnswers GameTurn(TFeihualingGame& game, const std::string& sentence, TTurnT
     }
     // The pool the reply was drawn from (under 古法按位, that of the reply's place, or of
     // the place the computer found nothing for).
-    const int place = a.Replied                                  ? result.Replies.front().Place
+    const int place = a.Replied                              ? result.Replies.front().Place
                       : game.Rule().Kind == TPlayKind::Place ? game.Rule().Place
                                                              : 0;
     a.Candidates =
