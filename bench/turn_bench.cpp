@@ -99,8 +99,11 @@ TTurnAnswers GameTurn(TFeihualingGame& game, const std::string& sentence, TTurnT
     if (a.Replied) {
         a.Reply = result.Replies.front().Sentence;
     }
-    // The pool the reply was drawn from (under 古法按位, that of the reply's place).
-    const int place = a.Replied ? result.Replies.front().Place : 0;
+    // The pool the reply was drawn from (under 古法按位, that of the reply's place, or of
+    // the place the computer found nothing for).
+    const int place = a.Replied                              ? result.Replies.front().Place
+                      : game.Rule().Kind == TPlayKind::Place ? game.Rule().Place
+                                                             : 0;
     a.Candidates =
         game.Used().ReplyPool(place > 0 ? static_cast<size_t>(place - 1) : 0).Remaining();
     return a;

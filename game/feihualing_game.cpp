@@ -23,6 +23,7 @@ void TFeihualingGame::UseClock(TTurnCountdown::TClock clock) {
 void TFeihualingGame::Reset(const TGameOptions& options) {
     FOptions = options;
     FPlayers.clear();
+    FTeams.clear();
     FSeveral = false;
     FTurn = 0;
     FRound = 0;

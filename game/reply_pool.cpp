@@ -38,6 +38,22 @@ std::vector<uint32_t> WordCandidates(const TPoemIndex& index, std::string_view w
     return ids;
 }
 
+// True when no character of the word takes part in case folding (a Chinese character, not
+// a letter of the full-width, Greek or Cyrillic rows): a folded key then holds the word at
+// the same places as every sentence it stands for.
+bool CaselessWord(std::string_view word) {
+    if (word.empty()) {
+        return false;
+    }
+    for (std::string_view ch : CharsOf(word)) {
+        const auto lead = static_cast<unsigned char>(ch[0]);
+        if (ch.size() != 2 || !((lead >= 0x81 && lead <= 0xA0) || lead >= 0xB0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<uint32_t> RuleCandidates(const TPoemIndex& index, const TRule& rule) {
@@ -87,6 +103,11 @@ void TReplyPool::Rebuild(const TPoemIndex& index, const TRule& rule, const TUsed
     FKind = rule.KeywordMode ? rule.Kind : TPlayKind::Plain;
     FSecondKeyword = FKind == TPlayKind::TwoKeywords ? rule.SecondKeyword : std::string();
     FPlace = FKind == TPlayKind::Place ? rule.Place : 0;
+    // A said sentence that does not fit the rule is no candidate: its look-up is skipped
+    // where the folded key answers that as the sentence would.
+    FKeyRule = rule;
+    FKeysTestable = rule.KeywordMode && CaselessWord(rule.Keyword) &&
+                    (FKind != TPlayKind::TwoKeywords || CaselessWord(rule.SecondKeyword));
     FUsed = &used;
     FUsedGeneration = used.Generation();
     FApplied = 0;
@@ -120,6 +141,9 @@ void TReplyPool::SetKnownPoems(std::vector<uint8_t> known) {
 }
 
 void TReplyPool::Exclude(const TPoemIndex& index, const std::string& key) {
+    if (FKeysTestable && !FitsRule(key, FKeyRule)) {
+        return;
+    }
     for (uint32_t id : index.SentencesWithKey(key)) {
         auto at = std::lower_bound(FCandidates.begin(), FCandidates.end(), id);
         if (at == FCandidates.end() || *at != id) {

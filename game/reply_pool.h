@@ -48,6 +48,8 @@ class TReplyPool {
     TPlayKind FKind = TPlayKind::Plain;
     std::string FSecondKeyword;
     int FPlace = 0;
+    TRule FKeyRule;
+    bool FKeysTestable = false;
     const TUsedSentences* FUsed = nullptr;
     uint64_t FUsedGeneration = 0;
     size_t FApplied = 0;

@@ -123,22 +123,12 @@ TRule MakeRule(bool keywordMode, const std::string& keyword, const std::string& 
     return rule;
 }
 
-std::vector<std::string_view> SplitChars(std::string_view text) {
-    std::vector<std::string_view> chars;
-    for (size_t pos = 0; pos < text.size();) {
-        const size_t len = CharLengthAt(text, pos);
-        chars.push_back(text.substr(pos, len));
-        pos += len;
-    }
-    return chars;
-}
-
 bool KeywordSuitsPlay(std::string_view keyword, TPlayKind kind) {
     // The one-keyword dialog takes two bytes at most; a pair kept from 双字 is asked again.
     if (kind != TPlayKind::TwoKeywords) {
         return !keyword.empty() && keyword.size() <= 2;
     }
-    const std::vector<std::string_view> chars = SplitChars(keyword);
+    const std::vector<std::string_view> chars = CharsOf(keyword);
     return chars.size() == 2 && chars[0] != chars[1];
 }
 

@@ -84,9 +84,6 @@ TRule MakeRule(bool keywordMode, const std::string& keyword, const std::string& 
 // different characters, the others a keyword of at most two bytes (one character).
 bool KeywordSuitsPlay(std::string_view keyword, TPlayKind kind);
 
-// The characters of a text (each one or two bytes), in order.
-std::vector<std::string_view> SplitChars(std::string_view text);
-
 // True when the keyword begins at character `place` (1-based) of the sentence, as whole
 // characters. A five-character line has no 6th or 7th place and never matches there.
 bool HoldsAtPlace(std::string_view sentence, std::string_view keyword, int place);

@@ -270,3 +270,46 @@ TEST_F(KeywordDialog, IsGoneAlsoWhenAnErrorInterruptsIt) {
 }
 
 } // namespace
+
+namespace {
+
+// 双字: the box takes two characters, each simplified on its own; anything but two
+// different characters is refused with a box and changes nothing.
+TEST_F(KeywordDialog, TwoKeywordsTakeTwoDifferentCharacters) {
+    w.Setup().FOptions.PlayKind = TPlayKind::TwoKeywords;
+    const struct {
+        const char* typed;
+        const char* keyword; // empty: refused
+    } cases[] = {
+        {"花月", "花月"},
+        {"風月", "风月"},
+        {"花", ""},
+        {"花花", ""},
+    };
+    for (const auto& c : cases) {
+        PretendRunningGame("春风", "", true);
+        boxes.Calls.clear();
+        QString prompt;
+        dialogs.Then([&](QDialog& d) {
+            prompt = d.findChild<QLabel*>()->text();
+            TypeText(c.typed)(d);
+            ClickButton("开始")(d);
+        });
+        w.AskKeyword();
+        EXPECT_EQ(prompt, Q("请输入两个关键字，所有诗句必须同时包含这两个字："));
+        if (*c.keyword != '\0') {
+            EXPECT_EQ(w.Setup().FKeyword, A(c.keyword)) << c.typed;
+            EXPECT_TRUE(GameWasRestarted()) << c.typed;
+            EXPECT_EQ(w.Game().Rule().SecondKeyword, A(c.keyword + 3)) << c.typed;
+            EXPECT_TRUE(boxes.Calls.empty()) << c.typed;
+        } else {
+            ASSERT_EQ(boxes.Calls.size(), 1u) << c.typed;
+            EXPECT_EQ(boxes.Calls[0].Text, A("双字飞花令请输入两个不同的字！"));
+            EXPECT_EQ(w.Setup().FKeyword, A("春风")) << c.typed;
+            EXPECT_TRUE(GameUntouched()) << c.typed;
+        }
+        dialogs.Seen.clear();
+    }
+}
+
+} // namespace

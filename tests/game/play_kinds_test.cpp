@@ -273,6 +273,10 @@ TEST_F(PlayKindGame, TeamsAlternateAndTheLastTeamInWins) {
     EXPECT_FALSE(game.Playing());
     EXPECT_EQ(TeamWinnerText(game.Teams(), game.Players(), 1),
               G("乙队 获胜！比分：甲队 3，乙队 4"));
+
+    // No game: no teams left behind for a score line to read.
+    game.Reset(TGameOptions{});
+    EXPECT_TRUE(game.Teams().empty());
 }
 
 TEST_F(PlayKindGame, TheComputerIsATeamOfItsOwnAndTimeOutsDropPlayers) {

@@ -45,6 +45,17 @@ std::vector<TRule> Rules() {
     for (const char* t : {"月亮（月亮、思乡）", "春天", "友情（友情、送别）", "酒", "冬天"}) {
         rules.push_back({false, "", G(t)});
     }
+    // 古法按位 at each place a short sentence has, and 双字.
+    for (int place = 1; place <= 4; ++place) {
+        for (const char* k : {"月", "a"}) {
+            TRule rule = MakeRule(true, G(k), "", TPlayKind::Place);
+            rule.Place = place;
+            rules.push_back(rule);
+        }
+    }
+    for (const char* k : {"明月", "月Ａ", "春a"}) {
+        rules.push_back(MakeRule(true, G(k), "", TPlayKind::TwoKeywords));
+    }
     return rules;
 }
 
