@@ -4,6 +4,7 @@
 // effect when the next game starts.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
+#include "app/handler_guard.h"
 #include "app/message_box.h"
 #include "app/settings_notice.h"
 #include "app/uMain.h"
@@ -96,7 +97,7 @@ bool TfrmMain::EditOptions() {
     players->setGeometry(210, 196, 90, 26);
     players->setAutoDefault(false);
     QObject::connect(players, &QPushButton::clicked, dialog.get(),
-                     [&names] { EditPlayerNames(names); });
+                     Guarded([&names] { EditPlayerNames(names); }));
 
     AddDialogButtons(*dialog, "确定", 80, 170, 230);
     if (!RunSetupDialog(*dialog)) {

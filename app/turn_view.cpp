@@ -122,7 +122,7 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
                    several ? PlayerScoresText(players) : SingleScoreText(FGame.UserScore()));
         SetCaption(FRoundLabel, RoundText(round));
         SetCaption(FMessageLabel, result.GivenAway ? GivenAwayText() : AcceptedText());
-        ShowPoem(said.Content, said.Title, said.Author, said.Dynasty);
+        ShowPoem(std::string(FGame.PoemOf(said).Content), said.Title, said.Author, said.Dynasty);
         MarkShownSentence(said.Sentence);
         before = result.GivenAway ? GivenAwayPrefix() : std::string();
     }
