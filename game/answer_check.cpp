@@ -7,7 +7,7 @@
 
 TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
                                 const TUsedSentences* used, const TPoemArray& poems, int count,
-                                const TPoemIndex* index) {
+                                const TPoemIndex* index, int* foundPoem) {
     if (sentence.empty()) {
         return TAnswerVerdict::Empty;
     }
@@ -20,8 +20,12 @@ TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
     if (used != nullptr && used->Contains(sentence)) {
         return TAnswerVerdict::AlreadySaid;
     }
-    if (FindPoemIndex(sentence, poems, count, index) < 0) {
+    const int poem = FindPoemIndex(sentence, poems, count, index);
+    if (poem < 0) {
         return TAnswerVerdict::NotInStore;
+    }
+    if (foundPoem != nullptr) {
+        *foundPoem = poem;
     }
     return TAnswerVerdict::Accepted;
 }

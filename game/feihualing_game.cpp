@@ -62,8 +62,12 @@ void TFeihualingGame::Start(const TRule& rule, bool versusComputer, const TGameO
 }
 
 TAnswerVerdict TFeihualingGame::Check(const std::string& sentence) const {
+    return Check(sentence, nullptr);
+}
+
+TAnswerVerdict TFeihualingGame::Check(const std::string& sentence, int* foundPoem) const {
     return CheckAnswerRules(sentence, FRule, &FUsed, FStore.Poems(), FStore.Count(),
-                            &FStore.Index());
+                            &FStore.Index(), foundPoem);
 }
 
 std::string TFeihualingGame::AnswerForm(const std::string& line, std::string_view typedUtf8) const {
@@ -77,19 +81,16 @@ std::string TFeihualingGame::AnswerForm(const std::string& line, std::string_vie
                                [this](const std::string& form) { return Check(form); });
 }
 
-TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence) const {
+TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence, int32_t poem) const {
+    const TStoredPoem stored = FStore.Poem(poem);
     TSaidSentence said;
     said.Player = player;
     said.Sentence = sentence;
-    const int i = FindPoemIndex(sentence, FStore.Poems(), FStore.Count(), &FStore.Index());
-    if (i >= 0) {
-        const TStoredPoem poem = FStore.Poem(i);
-        said.Title = poem.Title;
-        said.Author = poem.Author;
-        said.Dynasty = poem.Dynasty;
-        said.Content = poem.Content;
-        said.Reference = ReferenceOf(poem);
-    }
+    said.Poem = poem;
+    said.Title = stored.Title;
+    said.Author = stored.Author;
+    said.Dynasty = stored.Dynasty;
+    said.Reference = ReferenceOf(stored);
     return said;
 }
 
@@ -118,7 +119,8 @@ TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view ty
     }
     result.Played = true;
     result.Line = AnswerForm(line, typedUtf8);
-    result.Verdict = Check(result.Line);
+    int poem = -1;
+    result.Verdict = Check(result.Line, &poem);
     if (result.Verdict == TAnswerVerdict::NotInStore && FOptions.SuggestCorrection) {
         result.Offer = NearLine(result.Line, line, typedUtf8);
     }
@@ -128,7 +130,7 @@ TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view ty
     // A sentence the hint gave away whole is said, but earns nothing.
     result.GivenAway = FHint.GivenAway(result.Line);
     FUsed.Add(result.Line);
-    result.Said = Credit(FTurn, result.Line);
+    result.Said = Credit(FTurn, result.Line, poem);
     if (!result.GivenAway) {
         ++FPlayers[FTurn].Score;
     }
@@ -142,14 +144,8 @@ std::optional<TSaidSentence> TFeihualingGame::PickComputerSentence() {
     if (!id) {
         return std::nullopt;
     }
-    const TStoredPoem poem = FStore.PoemOfSentence(*id);
-    TSaidSentence said;
-    said.Sentence = FStore.Index().SentenceText(*id);
-    said.Title = poem.Title;
-    said.Author = poem.Author;
-    said.Dynasty = poem.Dynasty;
-    said.Content = poem.Content;
-    said.Reference = ReferenceOf(poem);
+    TSaidSentence said =
+        Credit(-1, std::string(FStore.Index().SentenceText(*id)), FStore.Index().PoemOf(*id));
     FUsed.Add(said.Sentence);
     return said;
 }

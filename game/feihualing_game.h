@@ -23,14 +23,15 @@
 #include <utility>
 #include <vector>
 
-// A sentence said in the game and the poem it was found in (the first in store order).
+// A sentence said in the game and the poem it was found in (the first in store order). The
+// poem's text is not copied: TFeihualingGame::PoemOf reads it from the store when wanted.
 struct TSaidSentence {
     int Player = -1;
     std::string Sentence;
+    int32_t Poem = -1; // the poem's number in the store
     std::string Title;
     std::string Author;
     std::string Dynasty;
-    std::string Content;
     std::string Reference; // 《title》【dynasty】author
 };
 
@@ -85,6 +86,9 @@ class TFeihualingGame {
     TTurnResult Submit(const std::string& line, std::string_view typedUtf8 = {});
     // The verdict on a line without playing it.
     TAnswerVerdict Check(const std::string& sentence) const;
+    // The poem a said sentence was credited to, read from the store (views valid while the
+    // store is unchanged).
+    TStoredPoem PoemOf(const TSaidSentence& said) const { return FStore.Poem(said.Poem); }
     // The next hint step's text for the player whose turn it is; nothing when no game runs.
     std::optional<std::string> Hint();
     // The current player gives up and drops out; nothing when no game runs.
@@ -124,7 +128,8 @@ class TFeihualingGame {
     // not said.
     std::optional<std::string> NearLine(const std::string& checked, const std::string& line,
                                         std::string_view typedUtf8) const;
-    TSaidSentence Credit(int player, const std::string& sentence) const;
+    TAnswerVerdict Check(const std::string& sentence, int* foundPoem) const;
+    TSaidSentence Credit(int player, const std::string& sentence, int32_t poem) const;
     // Moves the turn on to the next player still in; the computer plays its turns here.
     void NextTurn(TTurnResult& result);
     void DropOut(int player, TEndReason reason, TTurnResult& result);
