@@ -1,7 +1,9 @@
 // The long soak: 100,000 seeded turns (or the count given) on 其他诗词, read from the
 // program's settings (poems.sqlite through ODBC by default), under keyword and theme rules,
 // alone, against the computer and with three players. Prints the figures and the resident
-// memory after the first tenth of the turns and at the end, which should be alike.
+// memory after the first tenth of the turns and at the end, which should be alike, beside
+// the bytes the allocator holds in use and free, to tell growth of the game's data from the
+// allocator keeping pages it could give back.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/soak_play.h"
 #include "config/paths.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -26,6 +29,18 @@ long ResidentKb() {
         }
     }
     return -1;
+}
+
+// The allocator's figures in kB: bytes in use by the program, and bytes free but kept.
+struct THeapKb {
+    long InUse = 0;
+    long FreeKept = 0;
+};
+
+THeapKb HeapKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return THeapKb{static_cast<long>((info.uordblks + info.hblkhd) / 1024),
+                   static_cast<long>(info.fordblks / 1024)};
 }
 
 } // namespace
@@ -53,10 +68,12 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const TSoakFigures first = PlaySoak(store, turns / 10, 1);
     const long afterTenth = ResidentKb();
+    const THeapKb heapAfterTenth = HeapKb();
     const TSoakFigures rest = PlaySoak(store, turns - first.Turns, 2);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long atEnd = ResidentKb();
+    const THeapKb heapAtEnd = HeapKb();
 
     const int64_t all = first.Turns + rest.Turns;
     std::printf("turns %lld in %lld games (%lld with three players): %lld accepted, %lld "
@@ -68,6 +85,9 @@ int main(int argc, char** argv) {
                 static_cast<long long>(first.Replies + rest.Replies));
     std::printf("time %.2f s, %.1f us a turn; resident after a tenth %ld kB, at the end %ld kB\n",
                 seconds, seconds * 1e6 / static_cast<double>(all), afterTenth, atEnd);
+    std::printf("heap in use after a tenth %ld kB, at the end %ld kB; free but kept by the "
+                "allocator after a tenth %ld kB, at the end %ld kB\n",
+                heapAfterTenth.InUse, heapAtEnd.InUse, heapAfterTenth.FreeKept, heapAtEnd.FreeKept);
     const int64_t faults = first.FaultCount + rest.FaultCount;
     std::printf("faults %lld\n", static_cast<long long>(faults));
     for (const auto& fault : first.Faults) {

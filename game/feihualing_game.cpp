@@ -70,15 +70,34 @@ TAnswerVerdict TFeihualingGame::Check(const std::string& sentence, int* foundPoe
                             &FStore.Index(), foundPoem);
 }
 
-std::string TFeihualingGame::AnswerForm(const std::string& line, std::string_view typedUtf8) const {
-    std::string asTyped = TrimBytes(line);
-    if (!FOptions.TraditionalInput) {
-        return asTyped;
+TFeihualingGame::TCheckedLine TFeihualingGame::CheckLine(const std::string& line,
+                                                         std::string_view typedUtf8) const {
+    TCheckedLine checked;
+    checked.Line = TrimBytes(line);
+    checked.Verdict = Check(checked.Line, &checked.Poem);
+    // A line accepted as typed stays as typed whatever its simplified form: the conversion,
+    // the costly part of a turn, is made only for a line refused as typed.
+    if (!FOptions.TraditionalInput || checked.Verdict == TAnswerVerdict::Accepted) {
+        return checked;
     }
-    const std::string simplified =
+    checked.Simplified =
         TrimBytes(typedUtf8.empty() ? SimplifiedAnsi(line) : Utf8ToAnsi(SimplifiedUtf8(typedUtf8)));
-    return PreferredAnswerForm(asTyped, simplified,
-                               [this](const std::string& form) { return Check(form); });
+    int simplifiedPoem = -1;
+    std::optional<TAnswerVerdict> simplifiedVerdict;
+    const std::string& form =
+        PreferredAnswerForm(checked.Line, *checked.Simplified, [&](const std::string& candidate) {
+            if (candidate == checked.Line) {
+                return checked.Verdict;
+            }
+            simplifiedVerdict = Check(candidate, &simplifiedPoem);
+            return *simplifiedVerdict;
+        });
+    if (form != checked.Line && simplifiedVerdict) {
+        checked.Line = form;
+        checked.Verdict = *simplifiedVerdict;
+        checked.Poem = simplifiedPoem;
+    }
+    return checked;
 }
 
 TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence, int32_t poem) const {
@@ -94,15 +113,12 @@ TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence, i
     return said;
 }
 
-std::optional<std::string> TFeihualingGame::NearLine(const std::string& checked,
-                                                     const std::string& line,
-                                                     std::string_view typedUtf8) const {
+std::optional<std::string> TFeihualingGame::NearLine(const TCheckedLine& checked) const {
     // With traditional input the simplified form is searched too: the check keeps the form
     // as typed when neither is in the store.
-    std::vector<std::string> forms{checked};
-    if (FOptions.TraditionalInput) {
-        forms.push_back(TrimBytes(typedUtf8.empty() ? SimplifiedAnsi(line)
-                                                    : Utf8ToAnsi(SimplifiedUtf8(typedUtf8))));
+    std::vector<std::string> forms{checked.Line};
+    if (FOptions.TraditionalInput && checked.Simplified) {
+        forms.push_back(*checked.Simplified);
     }
     const std::optional<TNearMiss> best =
         BestNearMiss(FStore.Poems(), FStore.Index(), FRule, &FUsed, forms);
@@ -118,11 +134,11 @@ TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view ty
         return result;
     }
     result.Played = true;
-    result.Line = AnswerForm(line, typedUtf8);
-    int poem = -1;
-    result.Verdict = Check(result.Line, &poem);
+    const TCheckedLine checked = CheckLine(line, typedUtf8);
+    result.Line = checked.Line;
+    result.Verdict = checked.Verdict;
     if (result.Verdict == TAnswerVerdict::NotInStore && FOptions.SuggestCorrection) {
-        result.Offer = NearLine(result.Line, line, typedUtf8);
+        result.Offer = NearLine(checked);
     }
     if (result.Verdict != TAnswerVerdict::Accepted) {
         return result;
@@ -130,7 +146,7 @@ TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view ty
     // A sentence the hint gave away whole is said, but earns nothing.
     result.GivenAway = FHint.GivenAway(result.Line);
     FUsed.Add(result.Line);
-    result.Said = Credit(FTurn, result.Line, poem);
+    result.Said = Credit(FTurn, result.Line, checked.Poem);
     if (!result.GivenAway) {
         ++FPlayers[FTurn].Score;
     }

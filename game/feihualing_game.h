@@ -123,11 +123,18 @@ class TFeihualingGame {
     const TTurnCountdown& Countdown() const { return FCountdown; }
 
   private:
-    std::string AnswerForm(const std::string& line, std::string_view typedUtf8) const;
+    // A submitted line in the form that goes to the checks, with its verdict and the poem
+    // that holds it when accepted; the simplified form when it was made.
+    struct TCheckedLine {
+        std::string Line;
+        TAnswerVerdict Verdict = TAnswerVerdict::Empty;
+        int Poem = -1;
+        std::optional<std::string> Simplified;
+    };
+    TCheckedLine CheckLine(const std::string& line, std::string_view typedUtf8) const;
     // The stored sentence one edit from a line not found (纠错提示), when one fits and was
     // not said.
-    std::optional<std::string> NearLine(const std::string& checked, const std::string& line,
-                                        std::string_view typedUtf8) const;
+    std::optional<std::string> NearLine(const TCheckedLine& checked) const;
     TAnswerVerdict Check(const std::string& sentence, int* foundPoem) const;
     TSaidSentence Credit(int player, const std::string& sentence, int32_t poem) const;
     // Moves the turn on to the next player still in; the computer plays its turns here.
