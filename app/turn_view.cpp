@@ -12,12 +12,14 @@
 #include <QScrollBar>
 #include <string_view>
 
+// The rule tests of the game in play: its rule, not the setup's choice, which a dialog may
+// already have changed for the next game.
 bool TfrmMain::ContainsKeyword(const std::string& Sentence) const {
-    return ::ContainsKeyword(Sentence, FKeyword);
+    return ::ContainsKeyword(Sentence, FGame.Rule().Keyword);
 }
 
 bool TfrmMain::MatchesTheme(const std::string& Sentence) const {
-    return ::MatchesTheme(Sentence, FTheme);
+    return ::MatchesTheme(Sentence, FGame.Rule().Theme);
 }
 
 bool TfrmMain::IsSentenceUsed(const std::string& Sentence) const {
