@@ -5,6 +5,7 @@
 // the bytes the allocator holds in use and free, to tell growth of the game's data from the
 // allocator keeping pages it could give back.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "bench/heap_figures.h"
 #include "bench/soak_play.h"
 #include "config/paths.h"
 #include "config/settings.h"
@@ -15,35 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <malloc.h>
 #include <string>
-
-namespace {
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return -1;
-}
-
-// The allocator's figures in kB: bytes in use by the program, and bytes free but kept.
-struct THeapKb {
-    long InUse = 0;
-    long FreeKept = 0;
-};
-
-THeapKb HeapKb() {
-    const struct mallinfo2 info = mallinfo2();
-    return THeapKb{static_cast<long>((info.uordblks + info.hblkhd) / 1024),
-                   static_cast<long>(info.fordblks / 1024)};
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const int64_t turns = argc > 1 ? std::strtoll(argv[1], nullptr, 10) : 100'000;
@@ -63,17 +36,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("store: %d poems, %u sentences; resident %ld kB\n", store.Count(),
-                store.Index().SentenceCount(), ResidentKb());
+                store.Index().SentenceCount(), ResidentKiBNow());
 
     const auto start = std::chrono::steady_clock::now();
     const TSoakFigures first = PlaySoak(store, turns / 10, 1);
-    const long afterTenth = ResidentKb();
-    const THeapKb heapAfterTenth = HeapKb();
+    const long afterTenth = ResidentKiBNow();
+    const THeapKiB heapAfterTenth = HeapKiB();
     const TSoakFigures rest = PlaySoak(store, turns - first.Turns, 2);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const long atEnd = ResidentKb();
-    const THeapKb heapAtEnd = HeapKb();
+    const long atEnd = ResidentKiBNow();
+    const THeapKiB heapAtEnd = HeapKiB();
+    const long trimmedAtEnd = ResidentKiBAfterTrim();
 
     const int64_t all = first.Turns + rest.Turns;
     std::printf("turns %lld in %lld games (%lld with three players): %lld accepted, %lld "
@@ -88,6 +62,8 @@ int main(int argc, char** argv) {
     std::printf("heap in use after a tenth %ld kB, at the end %ld kB; free but kept by the "
                 "allocator after a tenth %ld kB, at the end %ld kB\n",
                 heapAfterTenth.InUse, heapAtEnd.InUse, heapAfterTenth.FreeKept, heapAtEnd.FreeKept);
+    std::printf("resident at the end once the allocator gave its free pages back %ld kB\n",
+                trimmedAtEnd);
     const int64_t faults = first.FaultCount + rest.FaultCount;
     std::printf("faults %lld\n", static_cast<long long>(faults));
     for (const auto& fault : first.Faults) {
