@@ -62,7 +62,7 @@ void TfrmMain::LoadPoems() {
     }
     const TPoemSource& source = kPoemSources[FSourceIndex];
     const TSettings settings = ReadSettings();
-    ReportUnreadableSettings(settings);
+    FSettingsNotices.ReportUnreadable(settings);
 
     // The rows read so far reach the store however the reading ends. A failure is held until
     // the display is gone, so that no window messages are processed while it unwinds.

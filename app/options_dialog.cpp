@@ -123,7 +123,7 @@ bool TfrmMain::EditOptions() {
         ShowMessageBox(Utf8ToAnsi("选项未能保存，本次运行仍然有效。\n") + Utf8ToAnsi(error),
                        Utf8ToAnsi("选项"), TMsgIcon::Warning);
     } else if (!keptBrokenAs.empty()) {
-        ReportKeptBrokenSettings(UserSettingsPath(), keptBrokenAs);
+        FSettingsNotices.ReportKeptBroken(UserSettingsPath(), keptBrokenAs);
     }
     return true;
 }
