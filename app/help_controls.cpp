@@ -20,7 +20,7 @@ void TfrmMain::BuildHelpControls() {
     FHintButton = hint;
     TLabel* caption = NewPanelButtonCaption(hint, 10, Ansi("提示"));
     FHintButtonLabel = caption;
-    SetPanelButtonClick(hint, caption, [this] { RunGuarded([this] { ShowHint(); }); });
+    SetPanelButtonClick(hint, caption, [this] { ShowHint(); });
     // Enabled exactly when the submit button is.
     if (FSubmitButton != nullptr) {
         hint->setEnabled(FSubmitButton->isEnabled());
@@ -32,7 +32,7 @@ void TfrmMain::BuildHelpControls() {
         NewLabel(this, QRect(426, 674, 90, 26), Qt::AlignHCenter | Qt::AlignVCenter, false,
                  ScreenFont(11, true), TColorToQColor(kPanelCaptionColor), Ansi("选项"));
     options->setCursor(Qt::PointingHandCursor);
-    options->OnClick = [this] { RunGuarded([this] { EditOptions(); }); };
+    options->OnClick = [this] { EditOptions(); };
     options->show();
     FOptionsLabel = options;
 
@@ -40,7 +40,7 @@ void TfrmMain::BuildHelpControls() {
     auto* help = NewLabel(this, QRect(328, 674, 90, 26), Qt::AlignHCenter | Qt::AlignVCenter, false,
                           ScreenFont(11, true), TColorToQColor(kPanelCaptionColor), Ansi("帮助"));
     help->setCursor(Qt::PointingHandCursor);
-    help->OnClick = [] { RunGuarded([] { ShowHelpWindow(); }); };
+    help->OnClick = [] { ShowHelpWindow(); };
     help->show();
     FHelpLabel = help;
 }

@@ -150,7 +150,7 @@ void TfrmMain::LoadPoems() {
     }
     const TPoemSource& source = kPoemSources[FSourceIndex];
     const TSettings settings = ReadSettings();
-    ReportUnreadableSettings(settings);
+    FSettingsNotices.ReportUnreadable(settings);
 
     TLoadRequest request;
     request.Source = FSourceIndex;

@@ -4,6 +4,7 @@
 // user's settings file and take effect when the next game starts.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_frame.h"
+#include "app/handler_guard.h"
 #include "app/message_box.h"
 #include "app/settings_notice.h"
 #include "app/uMain.h"
@@ -219,7 +220,7 @@ bool TfrmMain::EditOptions() {
     players->setGeometry(30, 200, 130, 26);
     players->setAutoDefault(false);
     QObject::connect(players, &QPushButton::clicked, dialog.get(),
-                     [&names] { EditPlayerNames(names); });
+                     Guarded([&names] { EditPlayerNames(names); }));
 
     AddDialogButtons(*dialog, "确定", 80, 170, 230);
     if (!RunSetupDialog(*dialog)) {
@@ -253,7 +254,7 @@ bool TfrmMain::EditOptions() {
         ShowMessageBox(Utf8ToAnsi("选项未能保存，本次运行仍然有效。\n") + Utf8ToAnsi(error),
                        Utf8ToAnsi("选项"), TMsgIcon::Warning);
     } else if (!keptBrokenAs.empty()) {
-        ReportKeptBrokenSettings(UserSettingsPath(), keptBrokenAs);
+        FSettingsNotices.ReportKeptBroken(UserSettingsPath(), keptBrokenAs);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/poem_marks.h"
 
+#include "app/handler_guard.h"
 #include "app/keyword_marks.h"
 #include "app/qtext.h"
 #include "game/fitting_chars.h"
@@ -35,7 +36,7 @@ class TPoemMarks : public QObject {
         if (event->type() != QEvent::Paint || label == nullptr || !Active(label)) {
             return false;
         }
-        Paint(*label);
+        RunGuarded([&] { Paint(*label); });
         return true;
     }
 

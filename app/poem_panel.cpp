@@ -70,8 +70,7 @@ void TfrmMain::BuildPoemPanel() {
                  ScreenFont(10, true), TColorToQColor(kPoemTitleColor), Ansi("诗"));
     toggleLabel->setCursor(Qt::PointingHandCursor);
     FPoemToggleLabel = toggleLabel;
-    SetPanelButtonClick(toggle, toggleLabel,
-                        [this] { RunGuarded([this] { PoemToggleClick(this); }); });
+    SetPanelButtonClick(toggle, toggleLabel, [this] { PoemToggleClick(this); });
 
     FPoemPanelVisible = false;
     SetPoemPanelVisible(false);

@@ -110,14 +110,14 @@ void TfrmMain::BuildInputArea() {
     TLabel* submitLabel =
         NewPanelButtonCaption(submit, g::kSubmitButton.Points, Ansi(g::kSubmitButton.Caption));
     FSubmitLabel = submitLabel;
-    SetPanelButtonClick(submit, submitLabel, [this] { RunGuarded([this] { SubmitAnswer(); }); });
+    SetPanelButtonClick(submit, submitLabel, [this] { SubmitAnswer(); });
 
     TPanel* giveUp = NewPanelButton(FInputPanel, g::kGiveUpButton.Geometry);
     FGiveUpButton = giveUp;
     TLabel* giveUpLabel =
         NewPanelButtonCaption(giveUp, g::kGiveUpButton.Points, Ansi(g::kGiveUpButton.Caption));
     FGiveUpLabel = giveUpLabel;
-    SetPanelButtonClick(giveUp, giveUpLabel, [this] { RunGuarded([this] { GiveUp(); }); });
+    SetPanelButtonClick(giveUp, giveUpLabel, [this] { GiveUp(); });
 }
 
 void TfrmMain::BuildCommandBar() {
@@ -144,7 +144,7 @@ void TfrmMain::BuildCommandBar() {
             NewPanelButtonCaption(button, command.Look.Points, Ansi(command.Look.Caption));
         command.Caption = caption;
         const std::function<void()> run = command.Run;
-        SetPanelButtonClick(button, caption, [run] { RunGuarded(run); });
+        SetPanelButtonClick(button, caption, run);
     }
 }
 

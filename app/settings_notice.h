@@ -1,14 +1,23 @@
-// Telling the user about a settings file that could not be read: once per file and run on
-// reading, and again when saving moved it aside. The boxes name the file, never its content.
+// Telling the user about a settings file that could not be read: once per file while its
+// owner lives (the window: once a run) on reading, and again when saving moved it aside. The
+// boxes name the file, never its content.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "config/settings.h"
 
+#include <set>
 #include <string>
 
-// One box for each file of settings.UnreadableFiles not yet reported in this run.
-void ReportUnreadableSettings(const TSettings& settings);
+class TSettingsNotices {
+  public:
+    // One box for each file of settings.UnreadableFiles not yet reported.
+    void ReportUnreadable(const TSettings& settings);
 
-// The unreadable file at path was kept as keptAs and a new one written in its place.
-void ReportKeptBrokenSettings(const std::string& path, const std::string& keptAs);
+    // The unreadable file at path was kept as keptAs and a new one written in its place; the
+    // path may break again later, and that is news again.
+    void ReportKeptBroken(const std::string& path, const std::string& keptAs);
+
+  private:
+    std::set<std::string> FReported;
+};

@@ -12,12 +12,14 @@
 #include <QScrollBar>
 #include <string_view>
 
+// The rule tests of the game in play: its rule, not the setup's choice, which a dialog may
+// already have changed for the next game.
 bool TfrmMain::ContainsKeyword(const std::string& Sentence) const {
-    return ::ContainsKeyword(Sentence, FKeyword);
+    return ::ContainsKeyword(Sentence, FGame.Rule().Keyword);
 }
 
 bool TfrmMain::MatchesTheme(const std::string& Sentence) const {
-    return ::MatchesTheme(Sentence, FTheme);
+    return ::MatchesTheme(Sentence, FGame.Rule().Theme);
 }
 
 bool TfrmMain::IsSentenceUsed(const std::string& Sentence) const {
@@ -137,7 +139,7 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
         SetCaption(FScoreLabel, several ? ScoreLine() : SingleScoreText(FGame.UserScore()));
         SetCaption(FRoundLabel, RoundLine(round, round));
         SetCaption(FMessageLabel, result.GivenAway ? GivenAwayText() : AcceptedText());
-        ShowPoem(said.Content, said.Title, said.Author, said.Dynasty);
+        ShowPoem(std::string(FGame.PoemOf(said).Content), said.Title, said.Author, said.Dynasty);
         // A reading is marked where the poem has its sentence.
         MarkShownSentence(said.ReadingOf.empty() ? said.Sentence : said.ReadingOf);
         before = result.GivenAway ? GivenAwayPrefix() : std::string();

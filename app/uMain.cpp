@@ -90,7 +90,7 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FTheme.clear();
     FKeywordMode = true;
     const TSettings settings = ReadSettings();
-    ReportUnreadableSettings(settings);
+    FSettingsNotices.ReportUnreadable(settings);
     FOptions = OptionsFromValues(settings.Options);
     FGame.Reset(FOptions);
 

@@ -6,6 +6,7 @@
 
 #include "app/game_setup.h"
 #include "app/screen_controls.h"
+#include "app/settings_notice.h"
 #include "game/feihualing_game.h"
 #include "store/poem_array.h"
 #include "store/poem_index.h"
@@ -172,4 +173,6 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     QString FCountdownSuffix; // what was put after the round text, to take it off again
     int64_t FLastTick = 0;    // when time was last seen running with no dialog open
     int FMarkPlace = 0;       // the place the sentence being marked served; 0: the rule's
+    // Unreadable settings files already reported in this window's run.
+    TSettingsNotices FSettingsNotices;
 };

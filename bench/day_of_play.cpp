@@ -15,6 +15,7 @@
 #include "app/message_box.h"
 #include "app/qtext.h"
 #include "app/uMain.h"
+#include "bench/heap_figures.h"
 #include "config/paths.h"
 #include "config/settings.h"
 #include "store/text_cp936.h"
@@ -117,10 +118,11 @@ struct TFigures {
     long RssKiB = 0;
     int Files = 0;
     int Threads = 0;
+    THeapKiB Heap;
 };
 
 TFigures Measure() {
-    return {ResidentKiB(), EntriesIn("/proc/self/fd"), EntriesIn("/proc/self/task")};
+    return {ResidentKiB(), EntriesIn("/proc/self/fd"), EntriesIn("/proc/self/task"), HeapKiB()};
 }
 
 // A sentence is two-byte characters only: a character is found at an even offset, never
@@ -338,6 +340,7 @@ int main(int argc, char** argv) {
         }
     }
     const TFigures last = Measure();
+    const long trimmedLast = ResidentKiBAfterTrim();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double growth = first.RssKiB > 0
@@ -359,6 +362,11 @@ int main(int argc, char** argv) {
         {"rss_first_kib", static_cast<double>(first.RssKiB)},
         {"rss_last_kib", static_cast<double>(last.RssKiB)},
         {"rss_growth_percent", growth},
+        {"heap_in_use_first_kib", static_cast<double>(first.Heap.InUse)},
+        {"heap_in_use_last_kib", static_cast<double>(last.Heap.InUse)},
+        {"heap_free_kept_first_kib", static_cast<double>(first.Heap.FreeKept)},
+        {"heap_free_kept_last_kib", static_cast<double>(last.Heap.FreeKept)},
+        {"rss_last_trimmed_kib", static_cast<double>(trimmedLast)},
         {"files_first", first.Files},
         {"files_last", last.Files},
         {"threads_first", first.Threads},

@@ -91,7 +91,7 @@ TTurnAnswers GameTurn(TFeihualingGame& game, const std::string& sentence, TTurnT
         return a;
     }
     a.Reference = result.Said.Reference;
-    a.Content = result.Said.Content;
+    a.Content = game.PoemOf(result.Said).Content;
     a.Title = result.Said.Title;
     a.Author = result.Said.Author;
     a.Dynasty = result.Said.Dynasty;

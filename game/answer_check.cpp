@@ -7,7 +7,7 @@
 
 TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
                                 const TUsedSentences* used, const TPoemArray& poems, int count,
-                                const TPoemIndex* index, bool withReadings) {
+                                const TPoemIndex* index, bool withReadings, TFoundLine* found) {
     if (sentence.empty()) {
         return TAnswerVerdict::Empty;
     }
@@ -28,7 +28,11 @@ TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
     if (used != nullptr && used->Contains(sentence)) {
         return TAnswerVerdict::AlreadySaid;
     }
-    if (FindPoemIndex(sentence, poems, count, index) >= 0) {
+    const int poem = FindPoemIndex(sentence, poems, count, index);
+    if (poem >= 0) {
+        if (found != nullptr) {
+            *found = TFoundLine{poem, sentence, false};
+        }
         return TAnswerVerdict::Accepted;
     }
     // Only a line that is no sentence pays for the readings.
@@ -37,8 +41,12 @@ TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
     if (!id) {
         return TAnswerVerdict::NotInStore;
     }
-    if (used != nullptr && used->Contains(std::string(poems.SentenceText(*id)))) {
+    const std::string_view main = poems.SentenceText(*id);
+    if (used != nullptr && used->Contains(std::string(main))) {
         return TAnswerVerdict::AlreadySaid;
+    }
+    if (found != nullptr) {
+        *found = TFoundLine{static_cast<int>(poems.PoemOfSentence(*id)), main, true};
     }
     return TAnswerVerdict::Accepted;
 }

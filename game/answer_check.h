@@ -5,6 +5,7 @@
 
 #include "game/sentence_tests.h"
 #include "store/poem_array.h"
+#include "store/lookups.h"
 #include "store/poem_index.h"
 
 #include <string>
@@ -24,10 +25,13 @@ enum class TAnswerVerdict {
 
 // Empty input, then the rule in force, then repetition, then occurrence in the store byte
 // for byte. used may be null (nothing said yet). withReadings: a line that is no sentence
-// but a reading of one is that sentence (said already when it was, in any form).
+// but a reading of one is that sentence (said already when it was, in any form). When
+// accepted, found (if given) receives the poem and the sentence the line stands for, so that
+// no caller searches again.
 TAnswerVerdict CheckAnswerRules(const std::string& sentence, const TRule& rule,
                                 const TUsedSentences* used, const TPoemArray& poems, int count,
-                                const TPoemIndex* index, bool withReadings = false);
+                                const TPoemIndex* index, bool withReadings = false,
+                                TFoundLine* found = nullptr);
 
 // The message line for a refusal (code page 936); empty for Accepted.
 std::string VerdictMessage(TAnswerVerdict verdict, const std::string& keyword);

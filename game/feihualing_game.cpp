@@ -170,50 +170,65 @@ void TFeihualingGame::CountLine(TSaidSentence& said) {
 }
 
 TAnswerVerdict TFeihualingGame::Check(const std::string& sentence) const {
+    return Check(sentence, nullptr);
+}
+
+TAnswerVerdict TFeihualingGame::Check(const std::string& sentence, TFoundLine* found) const {
     return CheckAnswerRules(sentence, FRule, &FUsed, FStore.Poems(), FStore.Count(),
-                            &FStore.Index(), FOptions.Readings);
+                            &FStore.Index(), FOptions.Readings, found);
 }
 
-std::string TFeihualingGame::AnswerForm(const std::string& line, std::string_view typedUtf8) const {
-    std::string asTyped = TrimBytes(line);
-    if (!FOptions.TraditionalInput) {
-        return asTyped;
+TFeihualingGame::TCheckedLine TFeihualingGame::CheckLine(const std::string& line,
+                                                         std::string_view typedUtf8) const {
+    TCheckedLine checked;
+    checked.Line = TrimBytes(line);
+    TFoundLine found;
+    checked.Verdict = Check(checked.Line, &found);
+    checked.Take(found);
+    // A line accepted as typed stays as typed whatever its simplified form: the conversion,
+    // the costly part of a turn, is made only for a line refused as typed.
+    if (!FOptions.TraditionalInput || checked.Verdict == TAnswerVerdict::Accepted) {
+        return checked;
     }
-    const std::string simplified =
+    checked.Simplified =
         TrimBytes(typedUtf8.empty() ? SimplifiedAnsi(line) : Utf8ToAnsi(SimplifiedUtf8(typedUtf8)));
-    return PreferredAnswerForm(asTyped, simplified,
-                               [this](const std::string& form) { return Check(form); });
+    TFoundLine simplifiedFound;
+    std::optional<TAnswerVerdict> simplifiedVerdict;
+    const std::string& form =
+        PreferredAnswerForm(checked.Line, *checked.Simplified, [&](const std::string& candidate) {
+            if (candidate == checked.Line) {
+                return checked.Verdict;
+            }
+            simplifiedVerdict = Check(candidate, &simplifiedFound);
+            return *simplifiedVerdict;
+        });
+    if (form != checked.Line && simplifiedVerdict) {
+        checked.Line = form;
+        checked.Verdict = *simplifiedVerdict;
+        checked.Take(simplifiedFound);
+    }
+    return checked;
 }
 
-TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence) const {
+TSaidSentence TFeihualingGame::Credit(int player, const std::string& sentence, int32_t poem) const {
+    const TStoredPoem stored = FStore.Poem(poem);
     TSaidSentence said;
     said.Player = player;
     said.Sentence = sentence;
-    const TFoundLine found =
-        FindLine(sentence, FStore.Poems(), FStore.Count(), &FStore.Index(), FOptions.Readings);
-    if (found.Reading) {
-        said.ReadingOf = found.Sentence;
-    }
-    if (found.Found()) {
-        const TStoredPoem poem = FStore.Poem(found.Poem);
-        said.Title = poem.Title;
-        said.Author = poem.Author;
-        said.Dynasty = poem.Dynasty;
-        said.Content = poem.Content;
-        said.Reference = ReferenceOf(poem);
-    }
+    said.Poem = poem;
+    said.Title = stored.Title;
+    said.Author = stored.Author;
+    said.Dynasty = stored.Dynasty;
+    said.Reference = ReferenceOf(stored);
     return said;
 }
 
-std::optional<std::string> TFeihualingGame::NearLine(const std::string& checked,
-                                                     const std::string& line,
-                                                     std::string_view typedUtf8) const {
+std::optional<std::string> TFeihualingGame::NearLine(const TCheckedLine& checked) const {
     // With traditional input the simplified form is searched too: the check keeps the form
     // as typed when neither is in the store.
-    std::vector<std::string> forms{checked};
-    if (FOptions.TraditionalInput) {
-        forms.push_back(TrimBytes(typedUtf8.empty() ? SimplifiedAnsi(line)
-                                                    : Utf8ToAnsi(SimplifiedUtf8(typedUtf8))));
+    std::vector<std::string> forms{checked.Line};
+    if (FOptions.TraditionalInput && checked.Simplified) {
+        forms.push_back(*checked.Simplified);
     }
     const std::optional<TNearMiss> best =
         BestNearMiss(FStore.Poems(), FStore.Index(), FRule, &FUsed, forms);
@@ -229,20 +244,24 @@ TTurnResult TFeihualingGame::Submit(const std::string& line, std::string_view ty
         return result;
     }
     result.Played = true;
-    result.Line = AnswerForm(line, typedUtf8);
-    result.Verdict = Check(result.Line);
+    const TCheckedLine checked = CheckLine(line, typedUtf8);
+    result.Line = checked.Line;
+    result.Verdict = checked.Verdict;
     if (result.Verdict == TAnswerVerdict::NotInStore && FOptions.SuggestCorrection) {
-        result.Offer = NearLine(result.Line, line, typedUtf8);
+        result.Offer = NearLine(checked);
     }
     if (result.Verdict != TAnswerVerdict::Accepted) {
         return result;
     }
     // The history keeps the line as said; a reading is said, and given away, as its sentence.
-    result.Said = Credit(FTurn, result.Line);
-    const std::string& stored = result.Said.ReadingOf.empty() ? result.Line : result.Said.ReadingOf;
+    const std::string stored = checked.Reading ? checked.Sentence : result.Line;
     // A sentence the hint gave away whole is said, but earns nothing.
     result.GivenAway = FHint.GivenAway(stored);
     FUsed.Add(stored);
+    result.Said = Credit(FTurn, result.Line, checked.Poem);
+    if (checked.Reading) {
+        result.Said.ReadingOf = stored;
+    }
     if (!result.GivenAway) {
         ++FPlayers[FTurn].Score;
     }
@@ -256,14 +275,8 @@ std::optional<TSaidSentence> TFeihualingGame::PickComputerSentence() {
     if (!id) {
         return std::nullopt;
     }
-    const TStoredPoem poem = FStore.PoemOfSentence(*id);
-    TSaidSentence said;
-    said.Sentence = FStore.Index().SentenceText(*id);
-    said.Title = poem.Title;
-    said.Author = poem.Author;
-    said.Dynasty = poem.Dynasty;
-    said.Content = poem.Content;
-    said.Reference = ReferenceOf(poem);
+    TSaidSentence said =
+        Credit(-1, std::string(FStore.Index().SentenceText(*id)), FStore.Index().PoemOf(*id));
     FUsed.Add(said.Sentence);
     return said;
 }

@@ -23,14 +23,15 @@
 #include <utility>
 #include <vector>
 
-// A sentence said in the game and the poem it was found in (the first in store order).
+// A sentence said in the game and the poem it was found in (the first in store order). The
+// poem's text is not copied: TFeihualingGame::PoemOf reads it from the store when wanted.
 struct TSaidSentence {
     int Player = -1;
     std::string Sentence;
+    int32_t Poem = -1; // the poem's number in the store
     std::string Title;
     std::string Author;
     std::string Dynasty;
-    std::string Content;
     std::string Reference; // 《title》【dynasty】author
     // When the line said is a reading (option 异文): the sentence as the poem has it, which
     // the game counts as said. Empty otherwise.
@@ -93,6 +94,9 @@ class TFeihualingGame {
     TTurnResult Submit(const std::string& line, std::string_view typedUtf8 = {});
     // The verdict on a line without playing it.
     TAnswerVerdict Check(const std::string& sentence) const;
+    // The poem a said sentence was credited to, read from the store (views valid while the
+    // store is unchanged).
+    TStoredPoem PoemOf(const TSaidSentence& said) const { return FStore.Poem(said.Poem); }
     // The next hint step's text for the player whose turn it is; nothing when no game runs.
     std::optional<std::string> Hint();
     // The current player gives up and drops out; nothing when no game runs.
@@ -130,12 +134,28 @@ class TFeihualingGame {
     const TTurnCountdown& Countdown() const { return FCountdown; }
 
   private:
-    std::string AnswerForm(const std::string& line, std::string_view typedUtf8) const;
+    // A submitted line in the form that goes to the checks, with its verdict and the poem
+    // that holds it when accepted; the simplified form when it was made.
+    struct TCheckedLine {
+        std::string Line;
+        TAnswerVerdict Verdict = TAnswerVerdict::Empty;
+        int Poem = -1;
+        // A reading of a sentence (option 异文): the sentence it stands for.
+        bool Reading = false;
+        std::string Sentence;
+        std::optional<std::string> Simplified;
+        void Take(const TFoundLine& found) {
+            Poem = found.Poem;
+            Reading = found.Reading;
+            Sentence = found.Reading ? std::string(found.Sentence) : std::string();
+        }
+    };
+    TCheckedLine CheckLine(const std::string& line, std::string_view typedUtf8) const;
     // The stored sentence one edit from a line not found (纠错提示), when one fits and was
     // not said.
-    std::optional<std::string> NearLine(const std::string& checked, const std::string& line,
-                                        std::string_view typedUtf8) const;
-    TSaidSentence Credit(int player, const std::string& sentence) const;
+    std::optional<std::string> NearLine(const TCheckedLine& checked) const;
+    TAnswerVerdict Check(const std::string& sentence, TFoundLine* found) const;
+    TSaidSentence Credit(int player, const std::string& sentence, int32_t poem) const;
     // Moves the turn on to the next player still in; the computer plays its turns here.
     void NextTurn(TTurnResult& result);
     void DropOut(int player, TEndReason reason, TTurnResult& result);

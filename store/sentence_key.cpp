@@ -87,9 +87,11 @@ void AppendSentenceKey(std::string_view text, std::string& out) {
 }
 
 std::string SentenceKey(std::string_view text) {
-    std::string key;
-    key.reserve(text.size());
-    AppendSentenceKey(text, key);
+    // Folding keeps every character's length, so the key is written in place.
+    std::string key(text.size(), '\0');
+    char* out = key.data();
+    ForEachKeyByte(text, [&](unsigned char c) { *out++ = static_cast<char>(c); });
+    key.resize(static_cast<size_t>(out - key.data()));
     return key;
 }
 

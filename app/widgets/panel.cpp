@@ -59,6 +59,10 @@ QColor TPanel::ShadowColor() {
 }
 
 void TPanel::paintEvent(QPaintEvent* /*event*/) {
+    RunGuarded([this] { Paint(); });
+}
+
+void TPanel::Paint() {
     QPainter p(this);
     const QRect area = rect();
     p.fillRect(area, palette().color(QPalette::Window));

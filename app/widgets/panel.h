@@ -37,6 +37,8 @@ class TPanel : public QFrame {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    void Paint();
+
     TBevelCut FBevelInner = TBevelCut::bvNone;
     TBevelCut FBevelOuter = TBevelCut::bvNone;
     int FBevelWidth = 1;

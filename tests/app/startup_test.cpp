@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/handler_guard.h"
+#include "app/turn_timer.h"
 #include "app/uMain.h"
 #include "app/widgets/input_edit.h"
 #include "config/paths.h"
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -113,6 +115,43 @@ TEST(HandlerGuard, ExceptionInAKeyHandlerShowsTheStandardBoxAndTheEditGoesOn) {
     EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令"));
     QTest::keyClicks(&edit, "ab");
     EXPECT_EQ(edit.text(), "ab");
+}
+
+// The timer's beat runs in the guard: a tick that throws shows the standard box once per
+// tick, and the timer keeps beating.
+TEST(HandlerGuard, ExceptionInATimerTickShowsTheStandardBoxAndTheTimerGoesOn) {
+    TMessageBoxRecorder boxes;
+    int ticks = 0;
+    TTurnTimer timer(nullptr, [&ticks] {
+        ++ticks;
+        throw std::runtime_error("tick failed");
+    });
+    timer.Start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 10000));
+    timer.Stop();
+    ASSERT_GE(boxes.Calls.size(), 2u);
+    EXPECT_EQ(boxes.Calls[0].Text, "tick failed.");
+    EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令"));
+    EXPECT_EQ(boxes.Calls[0].Icon, TMsgIcon::Error);
+}
+
+// A handler connected to a button's signal through Guarded: a real click that throws shows
+// the standard box, and the button takes the next click.
+TEST(HandlerGuard, ExceptionInAConnectedHandlerShowsTheStandardBoxAndGoesOn) {
+    TMessageBoxRecorder boxes;
+    QPushButton button;
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, &button, Guarded([&clicks] {
+        ++clicks;
+        throw std::logic_error("click failed");
+    }));
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(boxes.Calls.size(), 2u);
+    EXPECT_EQ(boxes.Calls[1].Text, "click failed.");
 }
 
 // T and F3 toggle the poem panel whatever the modifiers, and T still reaches the edit.

@@ -169,11 +169,7 @@ TEST_F(SqliteOdbc, BadStatementsAreErrors) {
 class PostgresBlocks : public testing::Test {
   protected:
     void SetUp() override {
-        if (PgServerString().empty()) {
-            FHL_MISSING() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "
-                             "starts one)";
-        }
-        conn = PgFreshDatabase(PgTestDatabaseName());
+        FHL_PG_TEST_DATABASE(conn);
         std::vector<std::string> sql = TableStatements(LongContent());
         sql.push_back("INSERT INTO TB100 SELECT '春眠不觉晓，处处闻啼鸟。', '题' || i, i, '唐', "
                       "'孟浩然' FROM generate_series(4, " +

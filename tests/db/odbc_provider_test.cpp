@@ -15,13 +15,7 @@ namespace {
 
 class OdbcProvider : public testing::Test {
   protected:
-    void SetUp() override {
-        if (PgServerString().empty()) {
-            FHL_MISSING() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "
-                             "starts one)";
-        }
-        conn = PgFreshDatabase(PgTestDatabaseName());
-    }
+    void SetUp() override { FHL_PG_TEST_DATABASE(conn); }
     std::string conn;
 };
 

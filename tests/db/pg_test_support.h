@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tests/support/needs.h"
+
 #include <string>
 #include <vector>
 
@@ -20,3 +22,12 @@ void PgTerminateOtherSessions(const std::string& connectionString);
 
 // A name for the current test's database: its test name, lower case, letters and digits.
 std::string PgTestDatabaseName();
+
+// In a fixture's SetUp: `conn` becomes the ODBC string of a fresh database named for the test;
+// without a server the test skips, saying why (and fails under CI), returning from SetUp.
+#define FHL_PG_TEST_DATABASE(conn)                                                                 \
+    if (PgServerString().empty()) {                                                                \
+        FHL_MISSING() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "       \
+                         "starts one)";                                                            \
+    }                                                                                              \
+    conn = PgFreshDatabase(PgTestDatabaseName())

@@ -73,7 +73,7 @@ TEST_F(GameTest, ATurnCreditsThePoemAndTheComputerRepliesUntilItRunsOut) {
     EXPECT_EQ(r.Said.Title, G("春江花月夜"));
     EXPECT_EQ(r.Said.Author, G("张若虚"));
     EXPECT_EQ(r.Said.Dynasty, "");
-    EXPECT_EQ(r.Said.Content, G("春江潮水连海平，海上明月共潮生。"));
+    EXPECT_EQ(game.PoemOf(r.Said).Content, G("春江潮水连海平，海上明月共潮生。"));
     EXPECT_EQ(r.Said.Reference, G("《春江花月夜》张若虚"));
     ASSERT_EQ(r.Replies.size(), 1u);
     EXPECT_EQ(r.Replies[0].Player, 1);

@@ -213,9 +213,8 @@ TEST_F(NearMissOnTang300, OffersTheNearestFittingLineNotSaid) {
 }
 
 TEST_F(NearMissOnTang300, TraditionalInputIsSearchedInItsSimplifiedForm) {
-    if (!TraditionalConversionAvailable()) {
-        GTEST_SKIP() << "no conversion tables";
-    }
+    // OpenCC is required when the program is configured: its tables are always there.
+    ASSERT_TRUE(TraditionalConversionAvailable()) << "OpenCC's conversion tables are missing";
     const TRule rule{true, G("月"), ""};
     TUsedSentences used;
     const std::string typed = G("舉頭望名月");

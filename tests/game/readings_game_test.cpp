@@ -105,7 +105,7 @@ TEST_F(ReadingsGameTest, AReadingIsCreditedToItsPoemAndShownAsSaid) {
     EXPECT_EQ(r.Said.Title, G("偶成"));
     EXPECT_EQ(r.Said.Author, G("程颢"));
     EXPECT_EQ(r.Said.Reference, G("《偶成》【宋】程颢"));
-    EXPECT_EQ(AnsiToUtf8(r.Said.Content),
+    EXPECT_EQ(AnsiToUtf8(std::string(game.PoemOf(r.Said).Content)),
               "云淡风轻近午天，望花随柳过前川。旁人不识予心乐，将谓偷闲学少年。");
     EXPECT_EQ(game.UserScore(), 1);
     EXPECT_TRUE(game.Used().Contains(G("望花随柳过前川")));

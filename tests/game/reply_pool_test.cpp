@@ -158,9 +158,9 @@ TEST(ReplyPoolTest, ReachesPoemsAndSentencesBeyondSixteenBits) {
     EXPECT_EQ(index.SentenceText(*id), G("海上生明月"));
 }
 
-// With the clock-seeded source: each of the six candidates (a line held twice counts twice)
-// comes up about equally often.
-TEST(ReplyPoolTest, ClockSeededChoiceIsUniformOverCandidates) {
+// With a seeded source (the same draws every run): each of the six candidates (a line held
+// twice counts twice) comes up about equally often.
+TEST(ReplyPoolTest, SeededChoiceIsUniformOverCandidates) {
     TPoemArray store;
     store.push_back({"A", "", "", "x", {G("床前明月光"), G("疑是地上霜"), G("举头望明月")}});
     store.push_back({"B", "", "", "x", {G("举头望明月"), G("海上生明月")}});
@@ -170,7 +170,7 @@ TEST(ReplyPoolTest, ClockSeededChoiceIsUniformOverCandidates) {
     TUsedSentences used;
     TReplyPool pool;
     const TRule rule{true, G("月"), ""};
-    const TRandomIndex source = ClockSeededIndex;
+    const TRandomIndex source = SeededIndex(20261215u);
     std::map<uint32_t, int> hits;
     const int draws = 60000;
     for (int i = 0; i < draws; ++i) {

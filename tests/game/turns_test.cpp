@@ -25,6 +25,16 @@ TEST_F(TurnTest, SinglePracticeFirstAcceptedSentence) {
     EXPECT_TRUE(w.Game().Playing());
 }
 
+// The rule tests answer for the game in play, even when the setup already holds the next
+// game's keyword.
+TEST_F(TurnTest, RuleTestsFollowTheGameInPlayNotTheNextSetup) {
+    w.Setup().FVersusComputer = false;
+    w.StartGame();
+    w.Setup().FKeyword = G("春");
+    EXPECT_TRUE(w.ContainsKeyword(G("床前明月光")));
+    EXPECT_FALSE(w.ContainsKeyword(G("春眠不觉晓")));
+}
+
 TEST_F(TurnTest, AgainstTheComputerUntilItHasNoReply) {
     w.Setup().FVersusComputer = true;
     w.StartGame();

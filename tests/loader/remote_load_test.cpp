@@ -24,12 +24,8 @@ struct TProgressSeen {
 class RemoteLoad : public TLoaderTest {
   protected:
     void SetUp() override {
-        if (PgServerString().empty()) {
-            FHL_MISSING() << "no PostgreSQL server: FHL_TEST_PG_CONNSTR is unset (scripts/test "
-                             "starts one)";
-        }
         TLoaderTest::SetUp();
-        conn = PgFreshDatabase(PgTestDatabaseName());
+        FHL_PG_TEST_DATABASE(conn);
         PgExec(conn, {"CREATE TABLE TB100 (ID serial, TITLE text, AUTHOR text, DYNASTY text, "
                       "CONTENT text)"});
         SetRemoteConnectionString(conn);

@@ -128,11 +128,12 @@ TEST_P(BrokenSettings, DefaultsAreUsedTheFileIsNamedOnceAndKeptWhenSaving) {
         GTEST_SKIP() << "root without the means to give up its file access";
     }
     // Twice, as the program reads them at start and again at every load: one box.
+    TSettingsNotices notices;
     for (int i = 0; i < 2; ++i) {
         const TSettings s = ReadSettings();
         EXPECT_EQ(s.DatabasePassword, "shipped");
         EXPECT_EQ(s.UnreadableFiles, std::vector<std::string>{user.string()});
-        ReportUnreadableSettings(s);
+        notices.ReportUnreadable(s);
     }
     ASSERT_EQ(boxes.size(), 1u);
     const std::string text = AnsiToUtf8(boxes[0].Text);
@@ -160,10 +161,18 @@ TEST_P(BrokenSettings, DefaultsAreUsedTheFileIsNamedOnceAndKeptWhenSaving) {
     EXPECT_EQ(kept, user.string() + ".broken.2");
     EXPECT_EQ(ReadAll(kept), "\xFF\n");
 
-    ReportKeptBrokenSettings(user.string(), kept);
+    notices.ReportKeptBroken(user.string(), kept);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(AnsiToUtf8(boxes[1].Text).find(kept), std::string::npos);
     EXPECT_EQ(boxes[1].Caption, boxes[0].Caption);
+
+    // The new file broken again later in the run is reported again, once.
+    WriteAll(user, "\xFF\n");
+    for (int i = 0; i < 2; ++i) {
+        notices.ReportUnreadable(ReadSettings());
+    }
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].Text, boxes[0].Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSettings, testing::ValuesIn(kBroken),

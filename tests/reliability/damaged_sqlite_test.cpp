@@ -7,6 +7,7 @@
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"
+#include "tests/support/needs.h"
 #include "tests/support/no_permission_override.h"
 
 #include <QProcess>
@@ -73,7 +74,7 @@ class TDamagedSqlite : public TLoaderTest,
     void SetUp() override {
         TLoaderTest::SetUp();
         if (std::string(FHL_SQLITE3).empty()) {
-            GTEST_SKIP() << "the sqlite3 command is not installed (scripts/setup installs it)";
+            FHL_MISSING() << "the sqlite3 command is not installed (scripts/setup installs it)";
         }
         folder = fs::path(dir.path().toStdString()) / "db";
         fs::create_directories(folder);
