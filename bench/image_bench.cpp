@@ -64,8 +64,8 @@ struct TPlayTimes {
 TPlayTimes Play(const TPoemStore& store) {
     TPlayTimes t;
     size_t pick = 0;
-    TFeihualingGame game(store, [&pick](size_t n) { return (pick++ * 7919) % n; },
-                         [] { return int64_t{0}; });
+    TFeihualingGame game(
+        store, [&pick](size_t n) { return (pick++ * 7919) % n; }, [] { return int64_t{0}; });
     TGameOptions options;
     const TRule rule{true, Utf8ToAnsi("月"), ""};
     std::vector<double> turns, hints, nears;
@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
         odbc.push_back(TimeLoad(rowsRequest, store, false));
     }
     std::vector<double> shell;
-    const std::string command = "sqlite3 -batch '" + bin + "poems.sqlite' 'SELECT * FROM TB100' >/dev/null";
+    const std::string command =
+        "sqlite3 -batch '" + bin + "poems.sqlite' 'SELECT * FROM TB100' >/dev/null";
     for (int i = 0; i < 2; ++i) {
         const auto start = TClock::now();
         if (std::system(command.c_str()) != 0) {

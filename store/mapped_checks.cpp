@@ -94,9 +94,9 @@ bool TPoemIndex::AdoptMappedParts(const TPoemArray& poems, std::string& why) {
             agree = Fail(why, "the key table names a sentence that is not there");
         }
     }
-    if (agree && (FCharStart.size() != kCharCodeCount + 1 || FCharCount.size() != kCharCodeCount ||
-                  FCharStart[0] != 0 || !Ascending(FCharStart) ||
-                  FCharStart.back() != FPostings.size())) {
+    if (agree &&
+        (FCharStart.size() != kCharCodeCount + 1 || FCharCount.size() != kCharCodeCount ||
+         FCharStart[0] != 0 || !Ascending(FCharStart) || FCharStart.back() != FPostings.size())) {
         agree = Fail(why, "the character lists disagree with their table");
     }
     // Every list is read here once as a look-up would read it: it must end exactly where the

@@ -6,9 +6,9 @@
 #include "store/text_cp936.h"
 #include "tests/support/store_compare.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -102,8 +102,8 @@ TEST_F(StoreImageTest, AnImageOfAnotherSourceIsRefused) {
     touched.MtimeNs += 1000;
     std::string why;
     EXPECT_TRUE(MapStoreImage(path, touched, why)) << why;
-    for (auto change : {&TSourceIdentity::Size, &TSourceIdentity::HeadHash,
-                        &TSourceIdentity::TailHash}) {
+    for (auto change :
+         {&TSourceIdentity::Size, &TSourceIdentity::HeadHash, &TSourceIdentity::TailHash}) {
         TSourceIdentity other = source;
         other.*change += 1;
         EXPECT_FALSE(MapStoreImage(path, other, why));

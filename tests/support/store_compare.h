@@ -6,14 +6,15 @@
 
 #include "store/poem_store.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace store_compare {
 
 // The bytes of every buffer of owner, in its order.
-template <typename TOwner> std::vector<std::vector<unsigned char>> BufferBytes(const TOwner& owner) {
+template <typename TOwner>
+std::vector<std::vector<unsigned char>> BufferBytes(const TOwner& owner) {
     std::vector<std::vector<unsigned char>> out;
     owner.ForEachBuffer([&](const auto& buffer) {
         const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
