@@ -99,6 +99,15 @@ void LoadRows(const TLoadRequest& request, const TLoadEvents& events, TLoadResul
     result.HasFame = rows.HasFame;
     result.Parts = rows.FinishPrework();
     result.Poems = std::move(rows.Poems);
+    // The index too is built here, off the thread that shows the load.
+    try {
+        result.Poems.shrink_to_fit();
+        result.Index.Build(result.Poems, static_cast<int>(result.Poems.size()), result.Parts.get());
+        result.IndexBuilt = true;
+        result.Parts.reset();
+    } catch (...) {
+        result.Index.Clear();
+    }
 }
 
 } // namespace
@@ -124,6 +133,12 @@ void AssignLoaded(TPoemStore& store, TLoadResult& result) {
         store.AssignMapped(std::move(mapped.Poems), std::move(mapped.Index), mapped.HasFame,
                            std::move(mapped.Mapping));
         result.Mapped.reset();
+        return;
+    }
+    if (result.IndexBuilt) {
+        store.AssignMapped(std::move(result.Poems), std::move(result.Index), result.HasFame,
+                           nullptr);
+        result.IndexBuilt = false;
         return;
     }
     store.Assign(std::move(result.Poems), result.HasFame, result.Parts.get());

@@ -51,6 +51,10 @@ struct TLoadResult {
     TPoemArray Poems;
     bool HasFame = false;
     std::unique_ptr<TIndexParts> Parts;
+    // The index over Poems, built on the loading thread (left unbuilt when that ran out of
+    // memory: AssignLoaded then tries again and reports the failure).
+    TPoemIndex Index;
+    bool IndexBuilt = false;
     std::optional<TMappedStore> Mapped;
     // Boxes to show once the load is over, in order.
     std::vector<TLoadMessage> Messages;
