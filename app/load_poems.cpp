@@ -71,6 +71,9 @@ TLoadResult TfrmMain::RunLoad(const TLoadRequest& request, bool remote) {
                 Qt::QueuedConnection);
         };
         events.AfterRow = [this](int32_t stored, int64_t total) {
+            if (FLoadRowObserver) {
+                FLoadRowObserver(stored);
+            }
             if (stored % 10 != 0) {
                 return;
             }

@@ -11,9 +11,9 @@
 namespace {
 using TClock = std::chrono::steady_clock;
 
-// The bar and the label take every value, but a large load updates them tens of thousands of times, and on an X display
-// each repaint waits for the server: they are redrawn at most once a frame. Between frames
-// their updates are switched off, so that a new value asks for no repaint.
+// The bar and the label take every value, but a large load updates them tens of thousands of times,
+// and on an X display each repaint waits for the server: they are redrawn at most once a frame.
+// Between frames their updates are switched off, so that a new value asks for no repaint.
 constexpr TClock::duration kFrame = std::chrono::milliseconds(16);
 TClock::time_point gLastFrame;
 

@@ -16,7 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -32,6 +35,21 @@ void Mix(uint64_t& hash, std::string_view bytes) {
 
 QString FromAnsi(const std::string& ansi) {
     return QString::fromStdString(AnsiToUtf8(ansi));
+}
+
+// Resident and proportional sizes of this process in KiB (/proc/self/smaps_rollup), or -1.
+std::pair<int64_t, int64_t> ResidentAndProportionalKib() {
+    std::ifstream in("/proc/self/smaps_rollup");
+    int64_t rss = -1;
+    int64_t pss = -1;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Rss:", 0) == 0) {
+            rss = std::atoll(line.c_str() + 4);
+        } else if (line.rfind("Pss:", 0) == 0) {
+            pss = std::atoll(line.c_str() + 4);
+        }
+    }
+    return {rss, pss};
 }
 
 } // namespace
@@ -121,6 +139,13 @@ int RunLoadReport(int argc, char** argv) {
         }
         report["ms"] = std::chrono::duration<double, std::milli>(end - start).count();
         report["poems"] = store.Count();
+        // Copies started together measure their memory together: each waits this long.
+        if (const char* hold = std::getenv("FHL_LOAD_REPORT_HOLD_MS")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(hold)));
+        }
+        const auto [rss, pss] = ResidentAndProportionalKib();
+        report["rss_kib"] = static_cast<qint64>(rss);
+        report["pss_kib"] = static_cast<qint64>(pss);
         report["image"] = mapped;
         if (!result.ImageNote.empty()) {
             report["image_note"] = QString::fromStdString(result.ImageNote);

@@ -2,8 +2,10 @@
 //   feihualing --load-report [SOURCE]
 // loads source SOURCE (0 to 4, default 4) as the game does, with the same settings, and
 // writes one JSON line to standard output: poems stored, a checksum of what was stored,
-// milliseconds, the message boxes the load raised (recorded instead of shown) and the error
-// it passed on, if any. Exit code 0 when poems were stored without error, else 1; 2 for a
+// milliseconds, whether the store image was used, the resident and proportional memory
+// (KiB; after FHL_LOAD_REPORT_HOLD_MS milliseconds, when set, so that copies started together
+// are measured together), the message boxes the load raised (recorded instead of shown) and
+// the error it passed on, if any. Exit code 0 when poems were stored without error, else 1; 2 for a
 // bad argument.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once

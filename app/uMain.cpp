@@ -104,7 +104,9 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
         FTerminateRequested = true;
         return;
     }
-    LoadPoems();
+    // A load that fails is reported as any handler's failure is, and start-up goes on: the
+    // player gets the screen and can switch to another source.
+    RunGuarded([this] { LoadPoems(); });
     BuildScreen();
     BuildHelpControls();
     if (!ChooseMode()) {

@@ -89,6 +89,11 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
 
     // Loading (app/load_poems.cpp; the load itself is store/load, run off this thread).
     void LoadPoems();
+    // Called on the loading thread after every row with the poems stored so far, for tests
+    // that act at a given row while the load runs.
+    void ObserveLoadRows(std::function<void(int32_t stored)> observer) {
+        FLoadRowObserver = std::move(observer);
+    }
 
     // Rules and turns: the model plays, these show it (app/turn_view.cpp, app/game_start.cpp).
     bool ContainsKeyword(const std::string& Sentence) const;
@@ -168,6 +173,7 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     bool FPoemPanelVisible = false;
     bool FLoading = false;
     bool FCloseDeferred = false; // a close asked for during a load, carried out after it
+    std::function<void(int32_t)> FLoadRowObserver;
     // The countdown of the player's turn; made, owned by the window, when turns are timed.
     TTurnTimer* FTurnTimer = nullptr;
     QString FCountdownSuffix; // what was put after the round text, to take it off again

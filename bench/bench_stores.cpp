@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/bench_stores.h"
 
-#include "app/message_box.h"
-#include "app/uMain.h"
+#include "config/paths.h"
+#include "config/settings.h"
 #include "store/db/db_connection.h"
+#include "store/load/load_store.h"
 #include "store/poem_rows.h"
 #include "store/text_cp936.h"
 
@@ -27,17 +28,20 @@ const char* StoreLabel(TStoreKind kind) {
 namespace {
 
 void LoadShipped(TBenchStore& store) {
+    TLoadRequest request;
+    request.Source = 0;
+    request.ProgramDir = ProgramDir();
+    request.DatabasePassword = ReadSettings().DatabasePassword;
+    TLoadResult result = LoadSource(request);
     std::string boxes;
-    SetMessageBoxSink([&](const TMessageBoxCall& call) { boxes += AnsiToUtf8(call.Text) + " "; });
-    TfrmMain window;
-    window.Setup().FSourceIndex = 0;
-    window.LoadPoems();
-    SetMessageBoxSink({});
-    if (window.Store().Count() == 0) {
+    for (const TLoadMessage& message : result.Messages) {
+        boxes += AnsiToUtf8(message.TextAnsi) + " ";
+    }
+    if (result.Failure || result.Poems.empty()) {
         store.Error = "no poems from db21.mdb: " + boxes;
         return;
     }
-    store.Store.Assign(TPoemArray(window.Store().Poems()), window.Store().HasFame());
+    store.Store.Assign(std::move(result.Poems), result.HasFame);
 }
 
 // The TB100 rows of a database on the benchmark server, read by the store's row reader as

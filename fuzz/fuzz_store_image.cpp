@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     for (uint32_t id = 0; id < store.Index().SentenceCount(); ++id) {
-        bytes += store.Index().SentenceText(id).size() + static_cast<size_t>(store.Index().PoemOf(id));
+        bytes +=
+            store.Index().SentenceText(id).size() + static_cast<size_t>(store.Index().PoemOf(id));
     }
     return bytes == SIZE_MAX ? 1 : 0;
 }

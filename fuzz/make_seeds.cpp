@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
             }
             TPoemStore store;
             store.Assign(std::move(array), n > 1);
-            WriteStoreImage((root / "fuzz_store_image" / ("poems" + std::to_string(n) + ".fhlstore"))
-                                .string(),
-                            store.Poems(), store.Index(), store.HasFame(), TSourceIdentity{});
+            WriteStoreImage(
+                (root / "fuzz_store_image" / ("poems" + std::to_string(n) + ".fhlstore")).string(),
+                store.Poems(), store.Index(), store.HasFame(), TSourceIdentity{});
         }
         WriteDatabases(root / "fuzz_jet_open");
         WriteDatabases(root / "fuzz_libmdb");

@@ -78,6 +78,20 @@ bool TPoemArray::MappedPartsAgree(std::string& why) const {
             return Fail(why, "a sentence lies outside the text");
         }
     }
+    // Readings: whole sentences of five or seven characters inside the text, each naming a
+    // sentence that is there, in ascending order.
+    if (FReadings.size() != FReadingSentence.size() || !Ascending(FReadingSentence) ||
+        (!FReadingSentence.empty() && FReadingSentence.back() >= FSentences.size())) {
+        return Fail(why, "the readings disagree with the sentences");
+    }
+    for (const uint32_t entry : FReadings) {
+        const size_t offset = entry & TSentenceView::kOffsetMask;
+        const uint32_t kind = entry & ~TSentenceView::kOffsetMask;
+        if ((kind != TSentenceView::kFive && kind != TSentenceView::kSeven) ||
+            offset + (kind == TSentenceView::kFive ? 10 : 14) > text) {
+            return Fail(why, "a reading lies outside the text");
+        }
+    }
     return true;
 }
 
@@ -94,9 +108,9 @@ bool TPoemIndex::AdoptMappedParts(const TPoemArray& poems, std::string& why) {
             agree = Fail(why, "the key table names a sentence that is not there");
         }
     }
-    if (agree && (FCharStart.size() != kCharCodeCount + 1 || FCharCount.size() != kCharCodeCount ||
-                  FCharStart[0] != 0 || !Ascending(FCharStart) ||
-                  FCharStart.back() != FPostings.size())) {
+    if (agree &&
+        (FCharStart.size() != kCharCodeCount + 1 || FCharCount.size() != kCharCodeCount ||
+         FCharStart[0] != 0 || !Ascending(FCharStart) || FCharStart.back() != FPostings.size())) {
         agree = Fail(why, "the character lists disagree with their table");
     }
     // Every list is read here once as a look-up would read it: it must end exactly where the
@@ -126,10 +140,29 @@ bool TPoemIndex::AdoptMappedParts(const TPoemArray& poems, std::string& why) {
             agree = Fail(why, "a character list does not end where the next begins");
         }
     }
+    // The readings' table: a few to a bucket, each naming a reading of the array.
+    const size_t readings = FByReading.size();
+    if (agree && readings == 0 && !FReadingBucketStart.empty()) {
+        agree = Fail(why, "the readings' table disagrees with the readings");
+    }
+    if (agree && readings > 0) {
+        const size_t readingBuckets = std::bit_ceil(std::max<size_t>(readings / 2, 1));
+        if (readings > poems.ReadingCount() || FReadingBucketStart.size() != readingBuckets + 1 ||
+            FReadingBucketStart[0] != 0 || !Ascending(FReadingBucketStart) ||
+            FReadingBucketStart.back() != readings) {
+            agree = Fail(why, "the readings' table disagrees with the readings");
+        }
+        for (size_t k = 0; agree && k < readings; ++k) {
+            if (FByReading[k] >= readings) {
+                agree = Fail(why, "the readings' table names a reading that is not there");
+            }
+        }
+    }
     if (!agree) {
         Clear();
         return false;
     }
+    FReadingCount = static_cast<uint32_t>(readings);
     MarkBuiltOver(poems);
     return true;
 }

@@ -282,6 +282,8 @@ class TPoemArray {
         fn(self.FFame);
         fn(self.FFirstSentence);
         fn(self.FSentences);
+        fn(self.FReadings);
+        fn(self.FReadingSentence);
     }
 
     // Per poem, the arena offsets of its title, author, dynasty and content, then the end of

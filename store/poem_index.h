@@ -140,6 +140,8 @@ class TPoemIndex {
         fn(self.FCharStart);
         fn(self.FCharCount);
         fn(self.FPostings);
+        fn(self.FReadingBucketStart);
+        fn(self.FByReading);
     }
 
     void MarkBuiltOver(const TPoemArray& poems);

@@ -21,8 +21,8 @@ class TPoemStore {
     // value. parts: what a TIndexPrework worked out for these poems' sentences, or null. On a
     // failure (out of memory) the store is left empty.
     void Assign(TPoemArray poems, bool hasFame = false, TIndexParts* parts = nullptr);
-    // Takes poems and the index over them as a store image gave them (the index already
-    // adopted over poems); keepAlive holds the memory their buffers view.
+    // Takes poems and the index already built or adopted over them (a store image's, or one
+    // built on a loading thread); keepAlive holds the memory their buffers view, if any.
     void AssignMapped(TPoemArray poems, TPoemIndex index, bool hasFame,
                       std::shared_ptr<const void> keepAlive);
     void Clear();

@@ -32,8 +32,7 @@ bool ViewSections(TOwner& owner, uint32_t part, const unsigned char* bytes, size
             ok = Fail(why, "fewer sections than the store has buffers");
             return;
         }
-        const unsigned char* entry =
-            bytes + kStoreImageHeaderSize + next * kStoreImageSectionSize;
+        const unsigned char* entry = bytes + kStoreImageHeaderSize + next * kStoreImageSectionSize;
         ++next;
         const uint64_t offset = GetU64(entry + kOffsetAt);
         const uint64_t count = GetU64(entry + kCountAt);
@@ -42,7 +41,8 @@ bool ViewSections(TOwner& owner, uint32_t part, const unsigned char* bytes, size
             ok = Fail(why, "a section is not the buffer the store has in its place");
             return;
         }
-        if (offset % kStoreImageAlign != 0 || offset > size || count > (size - offset) / sizeof(T)) {
+        if (offset % kStoreImageAlign != 0 || offset > size ||
+            count > (size - offset) / sizeof(T)) {
             ok = Fail(why, "a section lies outside the file");
             return;
         }

@@ -23,12 +23,13 @@ struct TSection {
     uint64_t Offset = 0;
 };
 
-template <typename TOwner> void Collect(const TOwner& owner, uint32_t part, std::vector<TSection>& out) {
+template <typename TOwner>
+void Collect(const TOwner& owner, uint32_t part, std::vector<TSection>& out) {
     uint32_t number = 0;
     owner.ForEachBuffer([&](const auto& buffer) {
         using T = std::remove_cvref_t<decltype(buffer[0])>;
-        out.push_back({part, number++, static_cast<uint32_t>(sizeof(T)), buffer.data(),
-                       buffer.size(), 0});
+        out.push_back(
+            {part, number++, static_cast<uint32_t>(sizeof(T)), buffer.data(), buffer.size(), 0});
     });
 }
 

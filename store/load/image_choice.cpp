@@ -21,8 +21,7 @@ std::filesystem::path Canonical(const std::string& path) {
 } // namespace
 
 std::optional<TMappedStore> MapShippedImage(const std::string& programDir,
-                                            const std::string& connectionString,
-                                            std::string& why) {
+                                            const std::string& connectionString, std::string& why) {
     why.clear();
     std::optional<std::string> driver;
     std::optional<std::string> database;

@@ -13,5 +13,4 @@
 // file as it is now. Otherwise nothing: why says what did not match, empty when the
 // connection string names another database (no image is looked for then).
 std::optional<TMappedStore> MapShippedImage(const std::string& programDir,
-                                            const std::string& connectionString,
-                                            std::string& why);
+                                            const std::string& connectionString, std::string& why);

@@ -48,9 +48,8 @@ void LoadRows(const TLoadRequest& request, const TLoadEvents& events, TLoadResul
     if (source.Remote) {
         // The shipped 其他诗词 comes from its image when that is whole and current.
         if (request.UseImage) {
-            std::optional<TMappedStore> mapped =
-                MapShippedImage(request.ProgramDir, request.RemoteConnectionString,
-                                result.ImageNote);
+            std::optional<TMappedStore> mapped = MapShippedImage(
+                request.ProgramDir, request.RemoteConnectionString, result.ImageNote);
             if (mapped) {
                 if (events.Connected) {
                     events.Connected();
@@ -75,8 +74,8 @@ void LoadRows(const TLoadRequest& request, const TLoadEvents& events, TLoadResul
         const std::string path = request.ProgramDir + kLocalDatabaseFile;
         if (!FileExists(path)) {
             result.NotConnected = true;
-            result.Messages.push_back(
-                {Utf8ToAnsi("找不到数据库文件：") + Utf8ToAnsi(path), Utf8ToAnsi("错误"), TLoadIcon::Error});
+            result.Messages.push_back({Utf8ToAnsi("找不到数据库文件：") + Utf8ToAnsi(path),
+                                       Utf8ToAnsi("错误"), TLoadIcon::Error});
             return;
         }
         connection.SetConnectionString(LocalConnectionString(path, request.DatabasePassword));
@@ -100,6 +99,15 @@ void LoadRows(const TLoadRequest& request, const TLoadEvents& events, TLoadResul
     result.HasFame = rows.HasFame;
     result.Parts = rows.FinishPrework();
     result.Poems = std::move(rows.Poems);
+    // The index too is built here, off the thread that shows the load.
+    try {
+        result.Poems.shrink_to_fit();
+        result.Index.Build(result.Poems, static_cast<int>(result.Poems.size()), result.Parts.get());
+        result.IndexBuilt = true;
+        result.Parts.reset();
+    } catch (...) {
+        result.Index.Clear();
+    }
 }
 
 } // namespace
@@ -108,8 +116,7 @@ TLoadResult LoadSource(const TLoadRequest& request, const TLoadEvents& events) {
     TLoadResult result;
     try {
         if (request.Source < 0 || request.Source >= kPoemSourceCount) {
-            throw std::out_of_range("Unknown poem source " + std::to_string(request.Source) +
-                                    ".");
+            throw std::out_of_range("Unknown poem source " + std::to_string(request.Source) + ".");
         }
         LoadRows(request, events, result);
     } catch (...) {
@@ -128,6 +135,12 @@ void AssignLoaded(TPoemStore& store, TLoadResult& result) {
         result.Mapped.reset();
         return;
     }
+    if (result.IndexBuilt) {
+        store.AssignMapped(std::move(result.Poems), std::move(result.Index), result.HasFame,
+                           nullptr);
+        result.IndexBuilt = false;
+        return;
+    }
     store.Assign(std::move(result.Poems), result.HasFame, result.Parts.get());
     result.Parts.reset();
 }
@@ -139,9 +152,9 @@ std::optional<TLoadMessage> EmptyResultMessage(int source, int32_t stored) {
     const TPoemSource& s = kPoemSources[source];
     const std::string table = s.Table;
     if (s.Remote) {
-        return TLoadMessage{Utf8ToAnsi("远程数据库") + table + Utf8ToAnsi("表中没有适用诗句！"), Utf8ToAnsi("提示"),
-                            TLoadIcon::Warning};
+        return TLoadMessage{Utf8ToAnsi("远程数据库") + table + Utf8ToAnsi("表中没有适用诗句！"),
+                            Utf8ToAnsi("提示"), TLoadIcon::Warning};
     }
-    return TLoadMessage{Utf8ToAnsi("数据库") + table + Utf8ToAnsi("表中没有适用诗句！"), Utf8ToAnsi("错误"),
-                        TLoadIcon::Error};
+    return TLoadMessage{Utf8ToAnsi("数据库") + table + Utf8ToAnsi("表中没有适用诗句！"),
+                        Utf8ToAnsi("错误"), TLoadIcon::Error};
 }

@@ -20,9 +20,9 @@
 #include <vector>
 
 struct TLoadRequest {
-    int Source = 0;          // index into kPoemSources
-    std::string ProgramDir;  // with its trailing separator: db21.mdb, poems.sqlite, the image
-    std::string DatabasePassword;       // UTF-8
+    int Source = 0;               // index into kPoemSources
+    std::string ProgramDir;       // with its trailing separator: db21.mdb, poems.sqlite, the image
+    std::string DatabasePassword; // UTF-8
     std::string RemoteConnectionString; // UTF-8; never logged or shown
     bool UseImage = true;               // false: always read the rows
 };
@@ -51,6 +51,10 @@ struct TLoadResult {
     TPoemArray Poems;
     bool HasFame = false;
     std::unique_ptr<TIndexParts> Parts;
+    // The index over Poems, built on the loading thread (left unbuilt when that ran out of
+    // memory: AssignLoaded then tries again and reports the failure).
+    TPoemIndex Index;
+    bool IndexBuilt = false;
     std::optional<TMappedStore> Mapped;
     // Boxes to show once the load is over, in order.
     std::vector<TLoadMessage> Messages;

@@ -154,6 +154,22 @@ TEST(HandlerGuard, ExceptionInAConnectedHandlerShowsTheStandardBoxAndGoesOn) {
     EXPECT_EQ(boxes.Calls[1].Text, "click failed.");
 }
 
+TEST_F(StartupTest, ALoadThatFailsLeavesAWorkingWindowWithTheErrorShown) {
+    QFile f(dir.filePath("db21.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x')); // not a Jet database: opening it fails
+    f.close();
+    TfrmMain w;
+    w.FormCreate(&w);
+    ASSERT_EQ(boxes.Calls.size(), 1u);
+    EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令"));
+    EXPECT_EQ(w.Store().Count(), 0);
+    EXPECT_FALSE(w.TerminateRequested());
+    ASSERT_NE(w.Screen().FInputEdit, nullptr);
+    ASSERT_NE(w.Screen().FMessageLabel, nullptr);
+    EXPECT_EQ(dialogs.Seen.size(), 2u); // the mode dialog came after the error
+}
+
 // T and F3 toggle the poem panel whatever the modifiers, and T still reaches the edit.
 class KeyPreviewTest : public StartupTest {
   protected:

@@ -42,7 +42,7 @@ check_tree() { # BUILD_DIR PROGRAM_BUILD_DIR
   [ -L "$prefix/bin/feihualing" ] || fail "bin/feihualing is not a link"
   [ "$(readlink -f "$prefix/bin/feihualing")" = "$(readlink -f "$program_dir/feihualing")" ] ||
     fail "bin/feihualing points at $(readlink "$prefix/bin/feihualing")"
-  for f in db21.mdb poems.sqlite feihualing-jet-reader; do
+  for f in db21.mdb poems.sqlite poems.fhlstore feihualing-jet-reader feihualing-store-image; do
     if [ -e "$built/$f" ] && [ ! -e "$program_dir/$f" ]; then
       fail "$f is built beside the program but not installed"
     fi
@@ -52,6 +52,7 @@ check_tree() { # BUILD_DIR PROGRAM_BUILD_DIR
   while IFS= read -r f; do
     case "${f#"$prefix"/}" in
       lib/feihualing/feihualing | lib/feihualing/feihualing-jet-reader) ;;
+      lib/feihualing/feihualing-store-image) ;;
       *) fail "an installed program that is not the game's: ${f#"$prefix"/}" ;;
     esac
   done < <(find "$prefix" -type f -perm /111)
@@ -93,6 +94,21 @@ check_tree() { # BUILD_DIR PROGRAM_BUILD_DIR
     }
   fi
   say "the tree is complete and holds no test program"
+}
+
+# The installed game takes 其他诗词 from the installed store image.
+check_image_load() {
+  [ -e "$program_dir/poems.fhlstore" ] || return 0
+  local report
+  report=$(cd "$work" && "${run_env[@]}" "$prefix/bin/feihualing" --load-report 4 2>"$work/report.log") || {
+    cat "$work/report.log"
+    fail "the installed game's load report failed: $report"
+  }
+  [[ "$report" == *'"image":true'* ]] || {
+    cat "$work/report.log"
+    fail "the installed game did not load 其他诗词 from its store image: $report"
+  }
+  say "the installed game loads 其他诗词 from its store image"
 }
 
 check_first_dialog() {
@@ -205,6 +221,7 @@ prefix=$work/prefix
 program_dir=$prefix/lib/feihualing
 check_tree "$1" "$2"
 check_first_dialog
+check_image_load
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "install: xvfb-run or xdotool missing: the loads of the installed game are not checked"
   exit 77

@@ -187,11 +187,12 @@ TEST_F(RemoteLoad, ServerEndingTheSessionMidRowsPassesTheErrorOn) {
     // server in batches while the load runs.
     AddRows(2000, kPoemText);
     SetRemoteConnectionString(conn + "UseDeclareFetch=1;Fetch=20;");
-    onProgress = [&](int position) {
-        if (position == 50) {
+    // The load reads on a thread of its own: the server goes away while it stands at row 50.
+    w->ObserveLoadRows([&](int32_t stored) {
+        if (stored == 50) {
             PgTerminateOtherSessions(conn);
         }
-    };
+    });
     EXPECT_THROW(w->LoadPoems(), TDbError);
     EXPECT_GE(w->Store().Count(), 50);
     EXPECT_LT(w->Store().Count(), 2000);

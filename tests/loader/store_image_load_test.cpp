@@ -31,13 +31,14 @@ std::vector<unsigned char> ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // The header's checksum made right again after a change to the header or the table.
 void Reseal(std::vector<unsigned char>& bytes) {
-    const size_t tableEnd = kStoreImageHeaderSize + GetU32(bytes.data() + kSectionsAt) *
-                                                        kStoreImageSectionSize;
+    const size_t tableEnd =
+        kStoreImageHeaderSize + GetU32(bytes.data() + kSectionsAt) * kStoreImageSectionSize;
     uint64_t sum = Fnv1a64(bytes.data(), kChecksumAt);
     sum = Fnv1a64(bytes.data() + kStoreImageHeaderSize, tableEnd - kStoreImageHeaderSize, sum);
     PutU64(bytes.data() + kChecksumAt, sum);
@@ -111,7 +112,8 @@ class ImageLoad : public TLoaderTest {
 
 const char* const kSmallTable =
     "CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT, FAME INTEGER);\n"
-    "INSERT INTO TB100 VALUES ('静夜思', '李白', '唐', '床前明月光，疑是地上霜。举头望明月，低头思故乡。', 9540),"
+    "INSERT INTO TB100 VALUES ('静夜思', '李白', '唐', "
+    "'床前明月光，疑是地上霜。举头望明月，低头思故乡。', 9540),"
     "(NULL, '孟浩然', '唐', '春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。', 12),"
     "('无句', 'x', 'y', '无题', 3),"
     "('登鹳雀楼', '王之涣', '唐', '白日依山尽，黄河入海流。欲穷千里目，更上一层楼。', NULL);\n";
@@ -217,9 +219,8 @@ TEST_F(ImageLoad, AnotherDatabaseNeverLooksForTheImage) {
     WriteImage();
     // The same file by another name, and another driver for it.
     std::filesystem::copy_file(database, folder + "copy.sqlite");
-    for (const std::string& conn :
-         {"Driver=SQLite3;Database=" + folder + "copy.sqlite;NoCreat=1;",
-          "DSN=poems;Database=" + database + ";"}) {
+    for (const std::string& conn : {"Driver=SQLite3;Database=" + folder + "copy.sqlite;NoCreat=1;",
+                                    "DSN=poems;Database=" + database + ";"}) {
         request.RemoteConnectionString = conn;
         TLoadRequest r = request;
         const TLoadResult result = LoadSource(r);

@@ -6,9 +6,9 @@
 #include "store/text_cp936.h"
 #include "tests/support/store_compare.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -43,7 +43,8 @@ TEST_F(StoreImageTest, AStoreMapsBackAsItWasWritten) {
     // Clauses of five and seven, one with a letter dropped inside (its sentence is a copy),
     // a poem with fame, an empty author and dynasty.
     poems.AppendPoem(Utf8ToAnsi("静夜思"), Utf8ToAnsi("李白"), Utf8ToAnsi("唐"),
-                     Utf8ToAnsi("床前明月光，疑是地上霜。举头望明月，低头思故乡。"), 9540);
+                     Utf8ToAnsi("床前明月光，疑是地上霜。举头望明月，低头思故乡。"), 9540,
+                     Utf8ToAnsi("床前明月光\t床前看月光\n举头望明月\t举头望山月"));
     poems.AppendPoem(Utf8ToAnsi("其他诗词2"), "", "",
                      Utf8ToAnsi("春眠不觉a晓，处处闻啼鸟。夜来风雨声，花落知多少。"), 0);
     poems.AppendPoem(Utf8ToAnsi("七言"), Utf8ToAnsi("某"), Utf8ToAnsi("宋"),
@@ -64,6 +65,10 @@ TEST_F(StoreImageTest, AStoreMapsBackAsItWasWritten) {
         withMoon.push_back(id);
     }
     EXPECT_EQ(withMoon.size(), 3u);
+    // A reading is found as the sentence it stands for.
+    ASSERT_EQ(mapped.Index().ReadingCount(), 2u);
+    EXPECT_EQ(mapped.Index().FindReading(Utf8ToAnsi("举头望山月")), std::optional<uint32_t>(2));
+    EXPECT_EQ(mapped.Index().FindReading(Utf8ToAnsi("低头思故乡")), std::nullopt);
 
     // An empty store too.
     TPoemStore empty;
@@ -102,8 +107,8 @@ TEST_F(StoreImageTest, AnImageOfAnotherSourceIsRefused) {
     touched.MtimeNs += 1000;
     std::string why;
     EXPECT_TRUE(MapStoreImage(path, touched, why)) << why;
-    for (auto change : {&TSourceIdentity::Size, &TSourceIdentity::HeadHash,
-                        &TSourceIdentity::TailHash}) {
+    for (auto change :
+         {&TSourceIdentity::Size, &TSourceIdentity::HeadHash, &TSourceIdentity::TailHash}) {
         TSourceIdentity other = source;
         other.*change += 1;
         EXPECT_FALSE(MapStoreImage(path, other, why));

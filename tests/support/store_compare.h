@@ -6,14 +6,15 @@
 
 #include "store/poem_store.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace store_compare {
 
 // The bytes of every buffer of owner, in its order.
-template <typename TOwner> std::vector<std::vector<unsigned char>> BufferBytes(const TOwner& owner) {
+template <typename TOwner>
+std::vector<std::vector<unsigned char>> BufferBytes(const TOwner& owner) {
     std::vector<std::vector<unsigned char>> out;
     owner.ForEachBuffer([&](const auto& buffer) {
         const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
@@ -44,7 +45,14 @@ inline void ExpectSameStore(const TPoemStore& expected, const TPoemStore& actual
             ASSERT_EQ(p.Sentences[k], q.Sentences[k]) << "poem " << i << " sentence " << k;
         }
     }
+    // The readings, each as its text and the sentence it stands for.
+    ASSERT_EQ(a.ReadingCount(), b.ReadingCount());
+    for (uint32_t r = 0; r < a.ReadingCount(); ++r) {
+        ASSERT_EQ(a.ReadingText(r), b.ReadingText(r)) << "reading " << r;
+        ASSERT_EQ(a.ReadingSentence(r), b.ReadingSentence(r)) << "reading " << r;
+    }
     ASSERT_TRUE(actual.Index().Covers(b, actual.Count()));
+    EXPECT_EQ(expected.Index().ReadingCount(), actual.Index().ReadingCount());
     EXPECT_EQ(expected.Index().SentenceCount(), actual.Index().SentenceCount());
     EXPECT_TRUE(store_compare::BufferBytes(expected.Index()) ==
                 store_compare::BufferBytes(actual.Index()));

@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
         AssignLoaded(store, result);
         const auto after = ReadSourceIdentity(database);
         if (!after || !after->SameContents(*before) || after->MtimeNs != before->MtimeNs) {
-            std::fprintf(stderr, "%s: %s changed while it was read\n", argv[0],
-                         database.c_str());
+            std::fprintf(stderr, "%s: %s changed while it was read\n", argv[0], database.c_str());
             return 1;
         }
         WriteStoreImage(out, store.Poems(), store.Index(), store.HasFame(), *before);
