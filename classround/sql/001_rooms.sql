@@ -168,7 +168,8 @@ $$;
 
 -- The seat after p_after in the order of play that is still in, or null. Without teams the
 -- order is the joining order; with teams the teams take turns (the first of each team, then
--- the second of each, and so on).
+-- the second of each, and so on), counting the seats not removed (and p_after itself, so
+-- that the turn goes on from a seat just removed).
 CREATE FUNCTION fhl_class.next_seat(p_room bigint, p_after bigint) RETURNS bigint
 LANGUAGE sql STABLE
 SET search_path = pg_catalog, fhl_class, pg_temp
@@ -177,7 +178,8 @@ AS $$
     SELECT s.id, s.state,
            row_number() OVER (ORDER BY rank_in_team, s.team, s.position) AS ord
     FROM (SELECT s.*, row_number() OVER (PARTITION BY s.team ORDER BY s.position) AS rank_in_team
-          FROM fhl_class.seats s WHERE s.room_id = p_room) s
+          FROM fhl_class.seats s
+          WHERE s.room_id = p_room AND (s.state <> 'removed' OR s.id = p_after)) s
   ), here AS (
     SELECT coalesce((SELECT ord FROM ordered WHERE id = p_after), 0) AS ord
   )
