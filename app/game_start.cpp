@@ -1,6 +1,7 @@
 // Starting, restarting and giving up games, the hint, and switching the poem source.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen_text.h"
+#include "app/class_round_view.h"
 #include "app/uMain.h"
 #include "app/widgets/colors.h"
 #include "game/game_texts.h"
@@ -8,6 +9,11 @@
 #include <QPlainTextEdit>
 
 void TfrmMain::StartGame() {
+    if (FClassRound) {
+        // In a class round the room's rule holds: start again from what the room has said.
+        FClassRound->Resync();
+        return;
+    }
     FGame.Start(TRule{FKeywordMode, FKeyword, FTheme}, FVersusComputer, FOptions,
                 GivenPlayerNames(FOptions));
     if (FHistoryMemo != nullptr) {
@@ -41,7 +47,7 @@ void TfrmMain::StartGame() {
 }
 
 void TfrmMain::GiveUp() {
-    if (!FGame.Playing()) {
+    if (!FGame.Playing() || FClassRound) {
         return;
     }
     ShowTurnResult(FGame.GiveUp());

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+class TClassRoundView;
 class TTurnTimer;
 struct TTurnResult;
 
@@ -113,6 +114,10 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     void AskTheme();
     // The options dialog (F2, the "选项" caption); true when confirmed. Saves the options.
     bool EditOptions();
+    // 全班对诗 (app/class_round_dialog.cpp): opens or joins a room on the class server; the
+    // window then shows the room until its room window is closed.
+    void OpenClassRound();
+    TClassRoundView* ClassRound() const { return FClassRound.get(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -132,6 +137,8 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     void TurnTick();
     void ShowSecondsLeft();
     void RemoveCountdownSuffix();
+
+    void LeaveClassRound();
 
     void WatchKeysOf(QObject* object);
     void RunAfterKey(std::function<void()> command);
@@ -156,4 +163,6 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     TTurnTimer* FTurnTimer = nullptr;
     QString FCountdownSuffix; // what was put after the round text, to take it off again
     int64_t FLastTick = 0;    // when time was last seen running with no dialog open
+    // The class round shown instead of a game of this machine's; null when none.
+    std::unique_ptr<TClassRoundView> FClassRound;
 };

@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
         }
     }
     if (base.ConnInfo.empty() || base.Seats < 2 || base.Lines < 10) {
-        std::fprintf(stderr, "usage: %s --conninfo STRING [--seats N] [--lines N] "
-                             "[--restart-command CMD]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --conninfo STRING [--seats N] [--lines N] "
+                     "[--restart-command CMD]\n",
+                     argv[0]);
         return 2;
     }
     TPoemStore store;

@@ -3,6 +3,7 @@
 
 #include "store/text_cp936.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <utility>
@@ -13,9 +14,13 @@ int ToInt(const TPgValue& v, int otherwise = 0) {
     return v ? std::atoi(v->c_str()) : otherwise;
 }
 
-bool ToBool(const TPgValue& v) { return v && *v == "t"; }
+bool ToBool(const TPgValue& v) {
+    return v && *v == "t";
+}
 
-std::string Gbk(const TPgValue& v) { return v ? Utf8ToAnsi(*v) : std::string(); }
+std::string Gbk(const TPgValue& v) {
+    return v ? Utf8ToAnsi(*v) : std::string();
+}
 
 TRoomPhase PhaseOf(const std::string& state) {
     if (state == "playing") {
@@ -156,13 +161,13 @@ TClassReply TClassClient::Call(const char* sql, const std::vector<TPgValue>& par
 
 TClassReply TClassClient::OpenRoom(const TRoomSetup& setup) {
     std::vector<TPgRow> rows;
-    TClassReply reply = Call(
-        "SELECT ok, reason, code, token FROM fhl_class.open_room($1::boolean, $2, $3, "
-        "$4::integer, $5::integer, $6::integer)",
-        {setup.Rule.KeywordMode ? "true" : "false", AnsiToUtf8(setup.Rule.Keyword),
-         AnsiToUtf8(setup.Rule.Theme), std::to_string(setup.Source),
-         std::to_string(setup.CountdownSeconds), std::to_string(setup.Teams)},
-        rows);
+    TClassReply reply =
+        Call("SELECT ok, reason, code, token FROM fhl_class.open_room($1::boolean, $2, $3, "
+             "$4::integer, $5::integer, $6::integer)",
+             {setup.Rule.KeywordMode ? "true" : "false", AnsiToUtf8(setup.Rule.Keyword),
+              AnsiToUtf8(setup.Rule.Theme), std::to_string(setup.Source),
+              std::to_string(setup.CountdownSeconds), std::to_string(setup.Teams)},
+             rows);
     if (!reply.Ok) {
         return reply;
     }
@@ -232,13 +237,52 @@ bool TClassClient::Refresh(std::string& error, bool everything) {
         return true;
     }
     const int before = FView.LastNumber();
+    // The first time, the rule (and teams) first: the seats are made from the history.
+    if (before == 0 && !ReadState(error)) {
+        return false;
+    }
     if (!ReadLines(error)) {
         return false;
     }
     if (!everything && FView.LastNumber() == before) {
         return true;
     }
-    return ReadState(error) && ReadSeats(error);
+    return ReadState(error);
+}
+
+void TClassClient::ApplyEntry(const TRoomEntry& e) {
+    auto seat = std::find_if(FView.Seats.begin(), FView.Seats.end(),
+                             [&](const TRoomSeat& s) { return s.Seat == e.Seat; });
+    switch (e.Kind) {
+    case TRoomEntryKind::Join:
+        if (seat == FView.Seats.end()) {
+            TRoomSeat joined;
+            joined.Seat = e.Seat;
+            joined.Name = e.Name;
+            joined.Team = FView.Setup.Teams > 0 ? (e.Seat - 1) % FView.Setup.Teams + 1 : 0;
+            FView.Seats.push_back(std::move(joined));
+        }
+        break;
+    case TRoomEntryKind::Line:
+        if (seat != FView.Seats.end()) {
+            ++seat->Score;
+        }
+        break;
+    case TRoomEntryKind::TimeUp:
+    case TRoomEntryKind::Absent:
+        if (seat != FView.Seats.end()) {
+            seat->In = false;
+        }
+        break;
+    case TRoomEntryKind::Remove:
+        if (seat != FView.Seats.end()) {
+            seat->In = false;
+            seat->Removed = true;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 bool TClassClient::ReadState(std::string& error) {
@@ -264,13 +308,13 @@ bool TClassClient::ReadState(std::string& error) {
     return true;
 }
 
-bool TClassClient::ReadSeats(std::string& error) {
+bool TClassClient::ServerSeats(std::vector<TRoomSeat>& seats, std::string& error) {
     std::vector<TPgRow> rows;
     if (!FLink.Query("SELECT seat_no, name, team, score, state FROM fhl_class.room_seats($1, $2)",
                      {FCode, FToken}, rows, error)) {
         return false;
     }
-    FView.Seats.clear();
+    seats.clear();
     for (const TPgRow& r : rows) {
         TRoomSeat seat;
         seat.Seat = ToInt(r[0]);
@@ -280,7 +324,7 @@ bool TClassClient::ReadSeats(std::string& error) {
         const std::string state = r[4].value_or("");
         seat.In = state == "in";
         seat.Removed = state == "removed";
-        FView.Seats.push_back(std::move(seat));
+        seats.push_back(std::move(seat));
     }
     return true;
 }
@@ -304,6 +348,7 @@ bool TClassClient::ReadLines(std::string& error) {
             e.Seat = ToInt(r[2]);
             e.Name = Gbk(r[3]);
             e.Text = Gbk(r[4]);
+            ApplyEntry(e);
             FView.History.push_back(std::move(e));
         }
         if (rows.size() < 5000) {

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string A(const char* utf8) { return Utf8ToAnsi(utf8); }
+std::string A(const char* utf8) {
+    return Utf8ToAnsi(utf8);
+}
 
 const char* TeamName(int team) {
     static const char* const kNames[] = {"", "甲队", "乙队", "丙队", "丁队"};

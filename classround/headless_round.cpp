@@ -29,8 +29,8 @@ double MsSince(TClock::time_point t0, TClock::time_point t1) {
 struct TSeatPlayer {
     std::unique_ptr<TClassClient> Client;
     std::unique_ptr<TFeihualingGame> Game;
-    size_t Next = 0;     // the next candidate sentence to try
-    size_t Applied = 0;  // history entries already marked used in the game
+    size_t Next = 0;    // the next candidate sentence to try
+    size_t Applied = 0; // history entries already marked used in the game
     bool Killed = false;
     bool Lost = false;
     TClock::time_point RetryAt{};
@@ -155,8 +155,8 @@ TPoemArray HeadlessPoems(int lines) {
         }
         content += sentence + (n % 2 == 0 ? "，" : "。");
         if (n % 4 == 3 || n + 1 == wanted) {
-            TPoemRecord poem{Utf8ToAnsi("无题"), Utf8ToAnsi("佚名"), Utf8ToAnsi("唐"),
-                             Utf8ToAnsi(content), {}};
+            TPoemRecord poem{
+                Utf8ToAnsi("无题"), Utf8ToAnsi("佚名"), Utf8ToAnsi("唐"), Utf8ToAnsi(content), {}};
             int count = 0;
             SplitSentences(poem.Content, poem.Sentences, count);
             poems.push_back(poem);
@@ -171,7 +171,8 @@ double Quantile(std::vector<double> values, double q) {
         return 0;
     }
     std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size())));
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size())));
     return values[at];
 }
 
@@ -227,8 +228,8 @@ THeadlessRoundReport PlayHeadlessRound(const TPoemStore& store,
             report.Failure = "seat " + std::to_string(i + 1) + " cannot join: " + joinErrors[i];
             return report;
         }
-        seats[i].Game = std::make_unique<TFeihualingGame>(
-            store, SeededIndex(i + 1), [] { return int64_t{0}; });
+        seats[i].Game =
+            std::make_unique<TFeihualingGame>(store, SeededIndex(i + 1), [] { return int64_t{0}; });
         TRule rule;
         rule.Keyword = Utf8ToAnsi("花");
         seats[i].Game->Start(rule, false, TGameOptions{});
@@ -431,14 +432,31 @@ THeadlessRoundReport PlayHeadlessRound(const TPoemStore& store,
         }
     }
     report.TurnsOutOfOrder = TurnsOutOfOrder(history);
-    for (const TRoomSeat& s : teacher.View().Seats) {
+    // The server's own scores against the lines in the history, and every seat's view of
+    // them against the server's.
+    std::vector<TRoomSeat> kept;
+    std::string seatsError;
+    if (!teacher.ServerSeats(kept, seatsError) || kept.size() != seats.size()) {
+        report.ScoresAgree = false;
+    }
+    for (const TRoomSeat& s : kept) {
         if (s.Score != linesOf[s.Seat]) {
             report.ScoresAgree = false;
         }
+        for (size_t w = 0; w < watchers.size(); ++w) {
+            if (w < seats.size() && seats[w].Killed) {
+                continue;
+            }
+            const TRoomSeat* seen = watchers[w]->View().FindSeat(s.Seat);
+            if (seen == nullptr || seen->Score != s.Score || seen->In != s.In) {
+                report.ScoresAgree = false;
+            }
+        }
     }
     const size_t liveWatchers =
-        watchers.size() - static_cast<size_t>(std::count_if(
-                              seats.begin(), seats.end(), [](const TSeatPlayer& s) { return s.Killed; }));
+        watchers.size() -
+        static_cast<size_t>(std::count_if(seats.begin(), seats.end(),
+                                          [](const TSeatPlayer& s) { return s.Killed; }));
     for (const auto& [number, t0] : sentAt) {
         if (seenBy[number] >= static_cast<int>(liveWatchers) && lastSeen.contains(number)) {
             report.LatencyMs.push_back(MsSince(t0, lastSeen[number]));

@@ -25,16 +25,18 @@ std::string FirstLine(const char* message) {
     return text;
 }
 
-TPgLink::~TPgLink() { Close(); }
+TPgLink::~TPgLink() {
+    Close();
+}
 
 bool TPgLink::Open(const std::string& connInfo, std::string& error) {
     Close();
     // Earlier keywords are defaults the expanded string may override; the later ones are
     // what the client needs whatever the string says.
-    const std::array<const char*, 6> keys{"connect_timeout", "sslmode", "dbname",
+    const std::array<const char*, 6> keys{"connect_timeout", "sslmode",          "dbname",
                                           "client_encoding", "application_name", nullptr};
-    const std::array<const char*, 6> values{"5", "prefer", connInfo.c_str(), "UTF8",
-                                            "feihualing", nullptr};
+    const std::array<const char*, 6> values{"5",    "prefer",     connInfo.c_str(),
+                                            "UTF8", "feihualing", nullptr};
     char* parseError = nullptr;
     PQconninfoOption* parsed = PQconninfoParse(connInfo.c_str(), &parseError);
     if (parsed == nullptr) {
@@ -51,7 +53,8 @@ bool TPgLink::Open(const std::string& connInfo, std::string& error) {
         return false;
     }
     // The server's notices (a table not there to drop, …) are for a console, not the game.
-    PQsetNoticeProcessor(FConn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        FConn, [](void*, const char*) {}, nullptr);
     return true;
 }
 
@@ -62,7 +65,9 @@ void TPgLink::Close() {
     }
 }
 
-bool TPgLink::IsOpen() const { return FConn != nullptr && PQstatus(FConn) == CONNECTION_OK; }
+bool TPgLink::IsOpen() const {
+    return FConn != nullptr && PQstatus(FConn) == CONNECTION_OK;
+}
 
 void TPgLink::ReportLost(std::string& error) const {
     error = FConn != nullptr ? FirstLine(PQerrorMessage(FConn)) : std::string("not connected");
@@ -71,8 +76,8 @@ void TPgLink::ReportLost(std::string& error) const {
     }
 }
 
-bool TPgLink::Query(const char* sql, const std::vector<TPgValue>& params,
-                    std::vector<TPgRow>& rows, std::string& error) {
+bool TPgLink::Query(const char* sql, const std::vector<TPgValue>& params, std::vector<TPgRow>& rows,
+                    std::string& error) {
     rows.clear();
     if (!IsOpen()) {
         ReportLost(error);
@@ -83,8 +88,8 @@ bool TPgLink::Query(const char* sql, const std::vector<TPgValue>& params,
     for (const TPgValue& p : params) {
         values.push_back(p ? p->c_str() : nullptr);
     }
-    TResult result(PQexecParams(FConn, sql, static_cast<int>(values.size()), nullptr,
-                                values.data(), nullptr, nullptr, 0));
+    TResult result(PQexecParams(FConn, sql, static_cast<int>(values.size()), nullptr, values.data(),
+                                nullptr, nullptr, 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         ReportLost(error);
@@ -120,7 +125,9 @@ bool TPgLink::Exec(const char* sql, std::string& error) {
     return Query(sql, {}, rows, error);
 }
 
-int TPgLink::Socket() const { return FConn != nullptr ? PQsocket(FConn) : -1; }
+int TPgLink::Socket() const {
+    return FConn != nullptr ? PQsocket(FConn) : -1;
+}
 
 bool TPgLink::ReadNotifications(std::vector<std::string>& payloads) {
     if (FConn == nullptr) {
@@ -136,4 +143,6 @@ bool TPgLink::ReadNotifications(std::vector<std::string>& payloads) {
     return PQstatus(FConn) == CONNECTION_OK;
 }
 
-bool TPgLink::UsesTls() const { return FConn != nullptr && PQsslInUse(FConn) != 0; }
+bool TPgLink::UsesTls() const {
+    return FConn != nullptr && PQsslInUse(FConn) != 0;
+}

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdlib.h>
 #include <map>
+#include <stdlib.h>
 
 namespace {
 
@@ -142,7 +142,8 @@ bool MakeClassDatabase(const TClassServerLogin& login, const std::string& name,
             return false;
         }
         const std::string drop = "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)";
-        const std::string create = "CREATE DATABASE " + name + " ENCODING 'UTF8' TEMPLATE template0";
+        const std::string create =
+            "CREATE DATABASE " + name + " ENCODING 'UTF8' TEMPLATE template0";
         if (!link.Exec(drop.c_str(), error) || !link.Exec(create.c_str(), error)) {
             ADD_FAILURE() << error;
             return false;
@@ -152,9 +153,9 @@ bool MakeClassDatabase(const TClassServerLogin& login, const std::string& name,
     // The command that a school runs, with the owner's password from the environment.
     std::map<std::string, std::string> p{
         {"server", login.Host}, {"port", login.Port}, {"uid", login.User}, {"pwd", login.Password}};
-    const std::string command = "PGPASSWORD='" + p["pwd"] + "' " FHL_SOURCE_DIR
-                                "/scripts/class-schema 'host=" + p["server"] + " port=" +
-                                p["port"] + " user=" + p["uid"] + " dbname=" + name +
+    const std::string command = "PGPASSWORD='" + p["pwd"] +
+                                "' " FHL_SOURCE_DIR "/scripts/class-schema 'host=" + p["server"] +
+                                " port=" + p["port"] + " user=" + p["uid"] + " dbname=" + name +
                                 "' >/dev/null";
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "scripts/class-schema failed";
