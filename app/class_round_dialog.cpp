@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -193,7 +195,14 @@ void TfrmMain::OpenClassRound() {
     link.Leave = [this] { LeaveClassRound(); };
     FClassRound = std::make_unique<TClassRoundView>(std::move(client), std::move(link));
     if (QWidget* room = FClassRound->RoomWindow()) {
-        room->move(frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the window where the screen has room, else over its right edge.
+        QPoint at = frameGeometry().topRight() + QPoint(8, 0);
+        if (const QScreen* screen = this->screen()) {
+            const QRect free = screen->availableGeometry();
+            at.setX(std::max(free.left(),
+                             std::min(at.x(), free.right() - room->frameGeometry().width())));
+        }
+        room->move(at);
     }
 }
 

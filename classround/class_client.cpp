@@ -232,22 +232,15 @@ TClassReply TClassClient::Tick() {
     return Call("SELECT ok, reason FROM fhl_class.tick($1, $2)", {FCode, FToken}, rows);
 }
 
-bool TClassClient::Refresh(std::string& error, bool everything) {
+bool TClassClient::Refresh(std::string& error) {
     if (!InRoom()) {
         return true;
     }
-    const int before = FView.LastNumber();
     // The first time, the rule (and teams) first: the seats are made from the history.
-    if (before == 0 && !ReadState(error)) {
+    if (FView.LastNumber() == 0 && !ReadState(error)) {
         return false;
     }
-    if (!ReadLines(error)) {
-        return false;
-    }
-    if (!everything && FView.LastNumber() == before) {
-        return true;
-    }
-    return ReadState(error);
+    return ReadNews(error);
 }
 
 void TClassClient::ApplyEntry(const TRoomEntry& e) {
@@ -329,16 +322,24 @@ bool TClassClient::ServerSeats(std::vector<TRoomSeat>& seats, std::string& error
     return true;
 }
 
-bool TClassClient::ReadLines(std::string& error) {
-    // The server hands out a bounded batch at a time; read until it is all here.
+bool TClassClient::ReadNews(std::string& error) {
+    // The server hands out a bounded batch of entries at a time; read until all are here.
     for (;;) {
         std::vector<TPgRow> rows;
-        if (!FLink.Query("SELECT number, kind, seat_no, name, text "
-                         "FROM fhl_class.room_lines($1, $2, $3::integer)",
+        if (!FLink.Query("SELECT number, kind, seat_no, name, text, state, turn_position, "
+                         "turn_left_ms FROM fhl_class.room_news($1, $2, $3::integer)",
                          {FCode, FToken, std::to_string(FView.LastNumber())}, rows, error)) {
             return false;
         }
+        size_t entries = 0;
         for (const TPgRow& r : rows) {
+            if (!r[0]) {
+                FView.Phase = PhaseOf(r[5].value_or(""));
+                FView.TurnSeat = ToInt(r[6]);
+                FView.TurnLeftMs = r[7] ? std::optional<int>(ToInt(r[7])) : std::nullopt;
+                continue;
+            }
+            ++entries;
             TRoomEntry e;
             e.Number = ToInt(r[0]);
             if (e.Number <= FView.LastNumber()) {
@@ -351,7 +352,7 @@ bool TClassClient::ReadLines(std::string& error) {
             ApplyEntry(e);
             FView.History.push_back(std::move(e));
         }
-        if (rows.size() < 5000) {
+        if (entries < 5000) {
             return true;
         }
     }

@@ -76,10 +76,9 @@ class TClassClient {
     // Asks the server to move a round on whose turn's time is out.
     TClassReply Tick();
 
-    // Reads the history after what is known, and with it the state (with everything, also
-    // when nothing new came: the time left changes with the clock). The seats and their
-    // scores follow from the history. False when the connection is lost.
-    bool Refresh(std::string& error, bool everything = true);
+    // Reads the history after what is known and the room's state, in one round trip. The
+    // seats and their scores follow from the history. False when the connection is lost.
+    bool Refresh(std::string& error);
 
     // The seats as the server keeps them (its own score column), for checking the history's.
     bool ServerSeats(std::vector<TRoomSeat>& seats, std::string& error);
@@ -95,7 +94,7 @@ class TClassClient {
                      std::vector<TPgRow>& rows);
     bool Listen(std::string& error);
     bool ReadState(std::string& error);
-    bool ReadLines(std::string& error);
+    bool ReadNews(std::string& error);
     // Keeps the seats in step with a new history entry: joins, scores, leaving.
     void ApplyEntry(const TRoomEntry& entry);
 

@@ -610,6 +610,26 @@ BEGIN
 END
 $$;
 
+-- What a client reads when told of news, in one round trip: the room's state as room_state
+-- has it, then the history after a number as room_lines has it (the state's columns empty).
+CREATE FUNCTION fhl_class.room_news(p_code text, p_token text, p_after integer)
+RETURNS TABLE (number integer, kind text, seat_no integer, name text, text text, state text,
+               turn_position integer, turn_left_ms integer)
+LANGUAGE plpgsql SECURITY DEFINER STABLE
+SET search_path = pg_catalog, fhl_class, pg_temp
+AS $$
+#variable_conflict use_column
+BEGIN
+  RETURN QUERY
+  SELECT NULL::integer, NULL::text, NULL::integer, NULL::text, NULL::text, s.state,
+         s.turn_position, s.turn_left_ms
+  FROM fhl_class.room_state(p_code, p_token) s;
+  RETURN QUERY
+  SELECT l.number, l.kind, l.seat_no, l.name, l.text, NULL::text, NULL::integer, NULL::integer
+  FROM fhl_class.room_lines(p_code, p_token, p_after) l;
+END
+$$;
+
 -- Players call the entry points only; the helpers run inside them as the owner.
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA fhl_class FROM PUBLIC;
 REVOKE ALL ON ALL TABLES IN SCHEMA fhl_class FROM PUBLIC;
@@ -623,5 +643,6 @@ GRANT EXECUTE ON FUNCTION
   fhl_class.control(text, text, text, integer),
   fhl_class.room_state(text, text),
   fhl_class.room_seats(text, text),
-  fhl_class.room_lines(text, text, integer)
+  fhl_class.room_lines(text, text, integer),
+  fhl_class.room_news(text, text, integer)
 TO fhl_class_player;
