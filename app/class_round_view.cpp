@@ -20,6 +20,7 @@
 #include <QSocketNotifier>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -190,10 +191,15 @@ void TClassRoundView::Reconnect() {
             error.find("not a seat") != std::string::npos) {
             FReconnectTimer.stop();
             Say(RefusalText(TClassRefusal::NotSeat));
+            return;
         }
+        // An attempt may hold the window up to the connect timeout when the server's
+        // machine does not answer at all: try less often the longer it is away.
+        FReconnectTimer.setInterval(std::min(FReconnectTimer.interval() * 2, 16000));
         return;
     }
     FReconnectTimer.stop();
+    FReconnectTimer.setInterval(2000);
     FLost = false;
     Watch();
     Say(Utf8ToAnsi("已重新连上全班对诗。"));
