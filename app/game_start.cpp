@@ -1,7 +1,7 @@
 // Starting, restarting and giving up games, the hint, and switching the poem source.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/screen_text.h"
 #include "app/class_round_view.h"
+#include "app/screen_text.h"
 #include "app/uMain.h"
 #include "app/widgets/colors.h"
 #include "game/game_texts.h"
