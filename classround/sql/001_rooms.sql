@@ -16,8 +16,8 @@ REVOKE ALL ON SCHEMA fhl_class FROM PUBLIC;
 DO $$
 BEGIN
   CREATE ROLE fhl_class_player NOLOGIN;
-EXCEPTION WHEN duplicate_object THEN
-  NULL; -- another database of the cluster made it already
+EXCEPTION WHEN duplicate_object OR unique_violation THEN
+  NULL; -- another database of the cluster made it already (or is making it now)
 END
 $$;
 GRANT USAGE ON SCHEMA fhl_class TO fhl_class_player;
