@@ -1,5 +1,6 @@
 // Starting, restarting and giving up games, the hint, and switching the poem source.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/class_round_view.h"
 #include "app/screen_text.h"
 #include "app/uMain.h"
 #include "app/widgets/colors.h"
@@ -8,6 +9,11 @@
 #include <QPlainTextEdit>
 
 void TfrmMain::StartGame() {
+    if (FClassRound) {
+        // In a class round the room's rule holds: start again from what the room has said.
+        FClassRound->Resync();
+        return;
+    }
     FGame.Start(MakeRule(FKeywordMode, FKeyword, FTheme, FOptions.PlayKind), FVersusComputer,
                 FOptions, GivenPlayerNames(FOptions), GivenPlayerTeams(FOptions));
     FMarkPlace = 0;
@@ -43,7 +49,7 @@ void TfrmMain::StartGame() {
 }
 
 void TfrmMain::GiveUp() {
-    if (!FGame.Playing()) {
+    if (!FGame.Playing() || FClassRound) {
         return;
     }
     ShowTurnResult(FGame.GiveUp());

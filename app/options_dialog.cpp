@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -222,9 +223,24 @@ bool TfrmMain::EditOptions() {
     QObject::connect(players, &QPushButton::clicked, dialog.get(),
                      Guarded([&names] { EditPlayerNames(names); }));
 
+    // 全班对诗 goes on from here once the options are taken.
+    bool classRound = false;
+    auto* classButton = new QPushButton(Q("全班对诗…"), dialog.get());
+    classButton->setObjectName("ClassRound");
+    classButton->setGeometry(170, 200, 130, 26);
+    classButton->setAutoDefault(false);
+    QDialog* frame = dialog.get();
+    QObject::connect(classButton, &QPushButton::clicked, frame, [&classRound, frame] {
+        classRound = true;
+        frame->accept();
+    });
+
     AddDialogButtons(*dialog, "确定", 80, 170, 230);
     if (!RunSetupDialog(*dialog)) {
         return false;
+    }
+    if (classRound) {
+        QTimer::singleShot(0, this, [this] { OpenClassRound(); });
     }
 
     TGameOptions chosen = FOptions;

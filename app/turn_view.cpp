@@ -1,6 +1,7 @@
 // What a turn did, on the screen: the history lines, the score, round and message lines,
 // the poem panel, and the end of the game.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/class_round_view.h"
 #include "app/keyword_marks.h"
 #include "app/screen_text.h"
 #include "app/uMain.h"
@@ -40,6 +41,13 @@ bool TfrmMain::CheckAnswer(const std::string& Sentence) {
 }
 
 void TfrmMain::SubmitAnswer() {
+    if (FClassRound && FInputEdit != nullptr) {
+        // A refused line stays in the box to be mended.
+        if (FClassRound->Submit(QStringToAnsi(FInputEdit->text()))) {
+            FInputEdit->clear();
+        }
+        return;
+    }
     if (!FGame.Playing() || FInputEdit == nullptr) {
         return;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 
+#include "app/class_round_view.h"
+
 #include "app/fonts.h"
 #include "app/handler_guard.h"
 #include "app/help_window.h"

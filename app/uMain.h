@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+class TClassRoundView;
 class TTurnTimer;
 struct TTurnResult;
 struct TLoadRequest;
@@ -121,6 +122,10 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     void AskTheme();
     // The options dialog (F2, the "选项" caption); true when confirmed. Saves the options.
     bool EditOptions();
+    // 全班对诗 (app/class_round_dialog.cpp): opens or joins a room on the class server; the
+    // window then shows the room until its room window is closed.
+    void OpenClassRound();
+    TClassRoundView* ClassRound() const { return FClassRound.get(); }
 
   signals:
     // The progress display changed during a load: the bar's position and the caption.
@@ -152,6 +157,7 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     void RemoveCountdownSuffix();
 
     TLoadResult RunLoad(const TLoadRequest& request, bool remote);
+    void LeaveClassRound();
 
     void WatchKeysOf(QObject* object);
     void RunAfterKey(std::function<void()> command);
@@ -181,4 +187,6 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     int FMarkPlace = 0;       // the place the sentence being marked served; 0: the rule's
     // Unreadable settings files already reported in this window's run.
     TSettingsNotices FSettingsNotices;
+    // The class round shown instead of a game of this machine's; null when none.
+    std::unique_ptr<TClassRoundView> FClassRound;
 };

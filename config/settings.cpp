@@ -69,6 +69,8 @@ void ParseIni(std::string_view text, TSettings& s) {
             s.DatabasePassword = value;
         } else if (key == "RemoteConnectionString") {
             s.RemoteConnectionString = value;
+        } else if (key == "ClassConnectionString") {
+            s.ClassConnectionString = value;
         }
     }
 }
@@ -172,6 +174,9 @@ TSettings ReadSettings() {
     }
     if (const char* v = std::getenv(kEnvRemoteConnectionString)) {
         s.RemoteConnectionString = v;
+    }
+    if (const char* v = std::getenv(kEnvClassConnectionString)) {
+        s.ClassConnectionString = v;
     }
     return s;
 }

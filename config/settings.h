@@ -19,6 +19,9 @@ inline constexpr const char* kDefaultDatabasePassword = "lark7391";
 struct TSettings {
     std::string DatabasePassword = kDefaultDatabasePassword; // UTF-8
     std::string RemoteConnectionString; // UTF-8; carries a password: never log or show it
+    // The class server of 全班对诗: a libpq connection string (keywords or a postgresql://
+    // URI). Empty: no class round. Carries the class password: never log or show it.
+    std::string ClassConnectionString;
     // The [Options] section: the program's file first, then the user's, so that a later
     // value of a key wins.
     TIniValues Options;
@@ -31,6 +34,7 @@ inline constexpr const char* kSettingsFileName = "feihualing.ini";
 inline constexpr const char* kOptionsSection = "Options";
 inline constexpr const char* kEnvDatabasePassword = "FEIHUALING_DATABASE_PASSWORD";
 inline constexpr const char* kEnvRemoteConnectionString = "FEIHUALING_REMOTE_CONNECTION_STRING";
+inline constexpr const char* kEnvClassConnectionString = "FEIHUALING_CLASS_CONNECTION_STRING";
 
 TSettings ReadSettings();
 

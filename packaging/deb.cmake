@@ -31,7 +31,7 @@ with the package.")
 # Libraries found from the programs' links, and what is loaded by name: the SQLite ODBC
 # driver of the shipped poems.sqlite (unixODBC loads it from odbcinst.ini).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqliteodbc")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqliteodbc, libpq5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-gkai00mp | fonts-arphic-ukai")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "odbc-postgresql, tdsodbc")
 

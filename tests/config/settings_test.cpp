@@ -32,6 +32,7 @@ class Settings : public testing::Test {
         SetProgramDirOverride(programDir.path().toStdString());
         unsetenv(kEnvDatabasePassword);
         unsetenv(kEnvRemoteConnectionString);
+        unsetenv(kEnvClassConnectionString);
         userIni = QString::fromStdString(UserSettingsPath());
         ASSERT_FALSE(userIni.isEmpty());
     }
@@ -39,6 +40,7 @@ class Settings : public testing::Test {
         QFile::remove(userIni);
         unsetenv(kEnvDatabasePassword);
         unsetenv(kEnvRemoteConnectionString);
+        unsetenv(kEnvClassConnectionString);
         SetProgramDirOverride("");
     }
     QString ShippedIni() const { return programDir.filePath(kSettingsFileName); }
@@ -101,6 +103,20 @@ TEST_F(Settings, ValuesAreTakenWholeWithTheirSemicolonsAndEqualSigns) {
     const TSettings s = ReadSettings();
     EXPECT_EQ(s.DatabasePassword, "a=b;c");
     EXPECT_EQ(s.RemoteConnectionString, "Driver={x};Server=h.dsn.example;PWD=p=q;");
+}
+
+// The class server's string sits beside the remote one and is overridden the same way.
+TEST_F(Settings, TheClassServerStringFromTheFilesThenTheEnvironment) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userIni).path()));
+    QFile f(userIni);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Database]\nClassConnectionString=host=h.example dbname=d password=p=q\n");
+    f.close();
+    EXPECT_EQ(ReadSettings().ClassConnectionString, "host=h.example dbname=d password=p=q");
+    setenv(kEnvClassConnectionString, "host=env.example", 1);
+    const TSettings s = ReadSettings();
+    EXPECT_EQ(s.ClassConnectionString, "host=env.example");
+    EXPECT_TRUE(s.RemoteConnectionString.empty());
 }
 
 } // namespace
