@@ -3,12 +3,15 @@
 // say in other readings, and the famous lines of 明 and 清, are accepted and credited; READINGS
 // holds only what the game may take (a sentence of its row and a reading of the same length
 // that differs in one or two places).
-//   node poems_readings_check.mjs POEMS.sqlite CACHE_DIR
+//   node poems_readings_check.mjs POEMS.sqlite DB21.mdb SETTINGS.ini CACHE_DIR
 // SPDX-License-Identifier: GPL-3.0-or-later
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import { textbookAuthor } from '../../tools/databuild/authors.mjs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { anthologyPoems, anthologyPoets } from '../../tools/databuild/anthology_readings.mjs';
+import { readIniValue } from '../../tools/databuild/ini.mjs';
 import { loadCheckEditions } from '../../tools/databuild/check_editions.mjs';
 import { loadCorpus } from '../../tools/databuild/corpus.mjs';
 import { tb100Rows } from '../../tools/databuild/corpus_db.mjs';
@@ -17,7 +20,7 @@ import { differences, parseReadings } from '../../tools/databuild/readings.mjs';
 import { fixAuthor } from '../../tools/databuild/tang300.mjs';
 import { gameSentences } from '../../tools/databuild/text_clean.mjs';
 
-const [dbFile, cacheDir] = process.argv.slice(2);
+const [dbFile, db21File, iniFile, cacheDir] = process.argv.slice(2);
 if (!fs.existsSync(dbFile)) {
   // Under CI a table that was not built is a failure, not a skip.
   if (process.env.CI) throw new Error(`${dbFile} was not built`);
@@ -57,14 +60,20 @@ const anthologies = [
   ...editions.filter((p) => p.src === 'tangshi300').map((p) => ({ ...p, src: '唐诗三百首', author: fixAuthor(p.title, p.author) })),
   ...editions.filter((p) => p.src === 'songci300').map((p) => ({ ...p, src: '宋词三百首' })),
 ];
-const poems = tb100Rows(anthologies).rows;
+// The poets as the anthologies name them, 唐诗三百首's as TBZ300 does.
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { default: MDBReader } = await import(path.join(here, '../../tools/npm/node_modules/mdb-reader/lib/node/index.js'));
+const reader = new MDBReader(fs.readFileSync(db21File), { password: readIniValue(iniFile, 'Database', 'DatabasePassword') });
+const tbz300 = reader.getTable('TBZ300').getData().map((r) => ({ author: r.AUTHOR ?? '', content: r.CONTENT ?? '' }));
+const poems = anthologyPoems(tb100Rows(anthologies).rows, tbz300);
 assert.ok(poems.length > 800, `only ${poems.length} anthology poems read`);
+// A poem the anthology prints under two poets may go to either.
+const poetsOf = anthologyPoets(poems);
 const refused = [];
 for (const p of poems) {
-  const poet = textbookAuthor(p.author);
-  const wrong = gameSentences(p.content).filter((s) => credit.get(s)?.author !== poet);
+  const wrong = gameSentences(p.content).filter((s) => !poetsOf.get(s).has(credit.get(s)?.author));
   if (wrong.length) {
-    refused.push(`${p.src}《${p.title}》${poet}: ${wrong.map((s) => `${s}→${credit.get(s)?.author ?? 'refused'}`).join(' ')}`);
+    refused.push(`${p.anthology}《${p.title}》${p.author}: ${wrong.map((s) => `${s}→${credit.get(s)?.author ?? 'refused'}`).join(' ')}`);
   }
 }
 assert.deepEqual(refused, [], `${refused.length} anthology poems not accepted as printed and credited to their poet`);

@@ -20,7 +20,7 @@ import { fixAuthor } from './tang300.mjs';
 import { completeTruncated } from './truncated.mjs';
 import { corpusVariantTable, inGb2312, toStandardForms } from './variant_table.mjs';
 import { loadWerneror, wernerorDir as defaultWernerorDir } from './werneror.mjs';
-import { readAnthologies } from './anthology_readings.mjs';
+import { anthologyPoems, readAnthologies } from './anthology_readings.mjs';
 import { keepFreePoems } from './modern_poets.mjs';
 import { addAlignedReadings, addCopyReadings, addEditionReadings, addTableReadings, readReadingTable } from './reading_sources.mjs';
 import { readingsValue } from './readings.mjs';
@@ -526,7 +526,8 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     r.member = true;
     r.memberFame = famous[r.famous].fame ?? 0;
   }
-  report.push(...addReadings(rows, { before, copies, otherTexts: loaded.otherTexts }));
+  const tbz300 = famous.filter((f) => f.table === 'TBZ300');
+  for (const line of addReadings(rows, { before, copies, otherTexts: loaded.otherTexts, tbz300 })) report.push(line);
   lap('readings found');
   const qianjia = loaded.qianjia.map((p) => ({ author: p.author, content: p.lines.join('\n') }));
   report.push(`rows of 宋词三百首: ${markAnthology(rows, songci300(poetryDir), '宋词三百首')}; of 千家诗: ${
@@ -584,7 +585,7 @@ const dataTable = (name) => path.resolve(path.dirname(fileURLToPath(import.meta.
 // Every source of readings in turn (reading_sources.mjs, anthology_readings.mjs). `before` holds
 // the rows' texts before the textbook's replaced them, `copies` [row, text of a dropped copy].
 // Returns the lines of the build report: readings by source, and each 千家诗 poem with its readings.
-export function addReadings(rows, { before = new Map(), copies = [], otherTexts = [] } = {}) {
+export function addReadings(rows, { before = new Map(), copies = [], otherTexts = [], tbz300 = [] } = {}) {
   const counts = [];
   let n = 0;
   for (const [r, old] of before) if (old !== r.content) n += addAlignedReadings(r, old, '课本前的语料文本');
@@ -601,8 +602,7 @@ export function addReadings(rows, { before = new Map(), copies = [], otherTexts 
   for (const [r, text] of copies) n += addAlignedReadings(r, text, 'copies');
   n += addCopyReadings(rows);
   counts.push(['copies of one poem in different collections', n]);
-  const anthologies = otherTexts.filter((p) => ['千家诗', '唐诗三百首', '宋词三百首'].includes(p.src))
-    .map((p) => ({ anthology: p.src, title: p.title, author: p.author, dynasty: p.dynasty, content: p.content }));
+  const anthologies = anthologyPoems(otherTexts, tbz300);
   const read = readAnthologies(rows, anthologies);
   counts.push(['千家诗, 唐诗三百首 and 宋词三百首 as chinese-poetry prints them', read.readings]);
   const report = ['readings by source (each counted where it was first found):'];

@@ -47,10 +47,13 @@ export function sqlScript(rows) {
   for (let i = 0; i < rows.length; i += 500) {
     const values = rows
       .slice(i, i + 500)
-      .map((r) => `(${sqlText(r.title)},${sqlText(r.author)},${sqlText(r.dynasty)},${sqlLines(r.content)},${r.fame | 0},${
-        r.readingsText ? sqlText(r.readingsText) : 'NULL'})`);
-    out.push(`INSERT INTO TB100 VALUES ${values.join(',\n')};`);
+      .map((r) => `(${sqlText(r.title)},${sqlText(r.author)},${sqlText(r.dynasty)},${sqlLines(r.content)},${r.fame | 0})`);
+    out.push(`INSERT INTO TB100 (TITLE, AUTHOR, DYNASTY, CONTENT, FAME) VALUES ${values.join(',\n')};`);
   }
+  // Few rows have readings: they are set by row number, the rows staying in their order.
+  rows.forEach((r, i) => {
+    if (r.readingsText) out.push(`UPDATE TB100 SET READINGS = ${sqlText(r.readingsText)} WHERE rowid = ${i + 1};`);
+  });
   out.push('COMMIT;', 'VACUUM;', '');
   return out.join('\n');
 }
