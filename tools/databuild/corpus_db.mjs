@@ -28,9 +28,10 @@ import { loadSnowtraces, snowtracesDir as defaultSnowtracesDir } from './snowtra
 
 // The collections of TB100, in the order their rows are written. 千家诗 repeats poems of the others.
 // werneror: the poems before 唐, of 金/辽 and of 宋末元初 (data/poetry-werneror); fengyansi: 冯延巳's
-// 词; mingqing: 明 and 清 (data/poetry-snowtraces); modern: 清末近现代初 (data/poetry-werneror).
+// 词; songpicked: 宋 词 the package lacks; mingqing: 明 and 清 (data/poetry-snowtraces); modern:
+// 清末近现代初 (data/poetry-werneror).
 export const TB100_SOURCES = ['tang', 'song', 'songci', 'huajian', 'nantang', 'yuanqu', 'chuci', 'shijing', 'caocao',
-  'nalan', 'werneror', 'fengyansi', 'mingqing', 'modern'];
+  'nalan', 'werneror', 'fengyansi', 'songpicked', 'mingqing', 'modern'];
 // Collections written after all the others, so that a later poem quoting an older line never
 // takes its credit.
 export const LATE_SOURCES = new Set(['mingqing', 'modern']);
@@ -238,12 +239,23 @@ export function dropDuplicates(rows, better = () => false) {
 // A row of `src` that mostly repeats a row of another collection is dropped (the poems before 唐
 // repeat 诗经, 楚辞 and 曹操; those of 隋末唐初 repeat 全唐诗): four fifths of its clauses in the
 // other row, by the same poet or from an anonymous collection. Returns the number dropped.
+// The distinct clauses of a row, kept while its text stays the same (dropRepeats runs once for
+// each later collection over the whole table).
+const clauseCache = new WeakMap();
+function rowClauses(r) {
+  const hit = clauseCache.get(r);
+  if (hit && hit.content === r.content) return hit.clauses;
+  const cs = [...new Set(clauses(r.content))];
+  clauseCache.set(r, { content: r.content, clauses: cs });
+  return cs;
+}
+
 export function dropRepeats(rows, src, onDrop = () => {}) {
   const mine = new Map();
   const keys = [];
   rows.forEach((r, i) => {
     if (r.src !== src) return;
-    const cs = [...new Set(clauses(r.content))];
+    const cs = rowClauses(r);
     keys[i] = cs;
     for (const c of cs) {
       let list = mine.get(c);
@@ -255,7 +267,7 @@ export function dropRepeats(rows, src, onDrop = () => {}) {
   rows.forEach((r, j) => {
     if (r.src === src) return;
     const hits = new Map();
-    for (const c of new Set(clauses(r.content))) for (const i of mine.get(c) ?? []) hits.set(i, (hits.get(i) ?? 0) + 1);
+    for (const c of rowClauses(r)) for (const i of mine.get(c) ?? []) hits.set(i, (hits.get(i) ?? 0) + 1);
     for (const [i, n] of hits) {
       const need = Math.max(2, Math.ceil(keys[i].length * 0.8));
       const samePoet = rows[i].author === r.author || anonymousAuthor(rows[i].author) || anonymousAuthor(r.author) ||
@@ -491,7 +503,7 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   report.push(`poems before 唐, of 金/辽 and of 宋末元初 that repeat another collection dropped: ${
     dropRepeats(rows, 'werneror', keepCopy)}`);
   report.push(`poets of 清末近现代初 left out (died after 1975, or dates unknown): ${loaded.notFree} poems`);
-  for (const src of ['modern', 'mingqing', 'fengyansi']) {
+  for (const src of ['modern', 'mingqing', 'fengyansi', 'songpicked']) {
     report.push(`rows of ${src} that repeat another collection dropped: ${dropRepeats(rows, src, keepCopy)}`);
   }
   lap('duplicates dropped');

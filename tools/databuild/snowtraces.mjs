@@ -1,4 +1,4 @@
-// The poems of 明 and 清 (诗, 词, 曲) and the 词 of 冯延巳, kept in data/poetry-snowtraces/ (taken
+// The poems of 明 and 清 (诗, 词, 曲), the 词 of 冯延巳 and a few 宋 词, kept in data/poetry-snowtraces/ (taken
 // from the public repository snowtraces/poetry-source; see the SOURCE file there and
 // import_snowtraces.mjs). The texts are simplified already: OpenCC would only turn good
 // characters into rarer forms (乾坤 → 干坤), so they go to the cleaning as they are.
@@ -15,6 +15,7 @@ export const snowtracesDir = path.resolve(here, '../../data/poetry-snowtraces');
 // older poems; 明 and 清 are written after them.
 export const SNOWTRACES_FILES = [
   ['ci-wudai-fengyansi', 'fengyansi', '五代'],
+  ['ci-song-picked', 'songpicked', '宋'],
   ['shi-ming', 'mingqing', '明'],
   ['ci-ming', 'mingqing', '明'],
   ['qu-ming', 'mingqing', '明'],
