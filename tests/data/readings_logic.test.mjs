@@ -79,9 +79,12 @@ test('anthology poets: 唐诗三百首 as TBZ300 names the poet, hand-kept corre
     { src: '御定全唐诗', title: '春晓', author: '孟浩然', dynasty: '唐', content: '春眠不觉晓，处处闻啼鸟。' },
   ];
   const tbz300 = [{ author: '王之涣', content: '白日依山尽，黄河入海流。\r\n欲穷千里目，更上一层楼。' }];
-  const corrections = [{ anthology: '千家诗', title: '有约', printed: '司马光', poet: '赵师秀' }];
+  const corrections = [
+    { anthology: '千家诗', title: '有约', printed: '司马光', poet: '赵师秀' },
+    { anthology: '千家诗', title: '*', printed: '孟浩然', poet: '孟浩' }, // every poem of a misprinted name
+  ];
   assert.deepEqual(anthologyPoems(texts, tbz300, corrections).map((p) => [p.anthology, p.author]),
-    [['唐诗三百首', '王之涣'], ['千家诗', '赵师秀'], ['千家诗', '孟浩然']]);
+    [['唐诗三百首', '王之涣'], ['千家诗', '赵师秀'], ['千家诗', '孟浩']]);
 });
 
 test('hand-kept readings: slips of the pen give none, an entry that finds no sentence stops the build', () => {

@@ -104,7 +104,8 @@ export function anthologyPoems(texts, tbz300 = [], corrections = readAnthologyPo
       for (const [i, n] of hits) if (best < 0 || n > hits.get(best)) best = i;
       if (best >= 0 && hits.get(best) * 2 >= own.length) author = tbz300[best].author;
     }
-    const fix = corrections.find((c) => c.anthology === p.src && p.title.startsWith(c.title) && c.printed === author);
+    const fix = corrections.find((c) => c.anthology === p.src && (c.title === '*' || p.title.startsWith(c.title)) &&
+      c.printed === author);
     if (fix) author = fix.poet;
     out.push({ anthology: p.src, title: p.title, author, dynasty: p.dynasty, content: p.content });
   }
