@@ -7,6 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { anthologyPoems, readAnthologies } from '../../tools/databuild/anthology_readings.mjs';
+import { dropRepeats } from '../../tools/databuild/corpus_db.mjs';
 import { keepFreePoems } from '../../tools/databuild/modern_poets.mjs';
 import { orderForCredit } from '../../tools/databuild/origin_order.mjs';
 import { sqlScript } from '../../tools/databuild/poems_sqlite.mjs';
@@ -130,4 +131,18 @@ test('poems.sqlite: READINGS set on the rows that have them, rows in their order
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
+});
+
+test('a repeat is dropped from the later collection, never from the older one', () => {
+  const text = '青青园中葵，朝露待日晞。\r\n阳春布德泽，万物生光辉。';
+  const rows = [
+    { src: 'werneror', author: '佚名', content: text, title: '长歌行' },
+    { src: 'mingqing', author: '佚名', content: text, title: '长歌行' },
+    { src: 'mingqing', author: '王某', content: '一二三四五，六七八九十。', title: '杂诗' },
+  ];
+  const dropped = [];
+  assert.equal(dropRepeats(rows, 'werneror'), 0);
+  assert.equal(dropRepeats(rows, 'mingqing', (d, kept) => dropped.push([d.src, kept.src])), 1);
+  assert.deepEqual(rows.map((r) => r.src), ['werneror', 'mingqing']);
+  assert.deepEqual(dropped, [['mingqing', 'werneror']]);
 });

@@ -250,7 +250,11 @@ function rowClauses(r) {
   return cs;
 }
 
+// Only rows of the collections before `src` in TB100_SOURCES count (a poem of 魏晋 that a 明
+// anthology repeats stays); a source not listed is compared with every other.
 export function dropRepeats(rows, src, onDrop = () => {}) {
+  const at = TB100_SOURCES.indexOf(src);
+  const earlier = (s) => at < 0 || TB100_SOURCES.indexOf(s) < at;
   const mine = new Map();
   const keys = [];
   rows.forEach((r, i) => {
@@ -265,7 +269,7 @@ export function dropRepeats(rows, src, onDrop = () => {}) {
   });
   const drop = new Set();
   rows.forEach((r, j) => {
-    if (r.src === src) return;
+    if (r.src === src || !earlier(r.src)) return;
     const hits = new Map();
     for (const c of rowClauses(r)) for (const i of mine.get(c) ?? []) hits.set(i, (hits.get(i) ?? 0) + 1);
     for (const [i, n] of hits) {
