@@ -250,11 +250,10 @@ function rowClauses(r) {
   return cs;
 }
 
-// Only rows of the collections before `src` in TB100_SOURCES count (a poem of 魏晋 that a 明
-// anthology repeats stays); a source not listed is compared with every other.
+// An older collection is compared only with the older ones (a poem of 魏晋 that a 明 anthology
+// repeats stays); a later one (LATE_SOURCES) with every other, the later ones among themselves too.
 export function dropRepeats(rows, src, onDrop = () => {}) {
-  const at = TB100_SOURCES.indexOf(src);
-  const earlier = (s) => at < 0 || TB100_SOURCES.indexOf(s) < at;
+  const earlier = (s) => LATE_SOURCES.has(src) || !LATE_SOURCES.has(s);
   const mine = new Map();
   const keys = [];
   rows.forEach((r, i) => {
