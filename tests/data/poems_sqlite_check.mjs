@@ -29,17 +29,18 @@ function query(sql) {
 }
 
 const columns = query('PRAGMA table_info(TB100)').map((r) => r[1]);
-assert.deepEqual(columns, ['TITLE', 'AUTHOR', 'DYNASTY', 'CONTENT', 'FAME']);
+assert.deepEqual(columns, ['TITLE', 'AUTHOR', 'DYNASTY', 'CONTENT', 'FAME', 'READINGS']);
 
 // Rows per dynasty: 唐 全唐诗 (and the poets of 隋末唐初); 宋 全宋诗 and 全宋词; 五代 花间集 and
 // 南唐二主词 beyond 全唐诗; 元 元曲; 先秦 诗经, 楚辞 and the older songs; 汉 曹操 and 汉乐府;
-// 魏晋, 南北朝, 隋, 金 and 辽 from Werneror/Poetry; 明 and 清 纳兰性德 and school poems. Rows whose
+// 魏晋, 南北朝, 隋, 金 and 辽 from Werneror/Poetry; 明 and 清 from snowtraces/poetry-source with
+// 纳兰性德 and the school poems; 近现代 the poets of 清末近现代初 who died by 1975. Rows whose
 // verse is gone, duplicates and poems with characters code page 936 lacks are left out.
 const perDynasty = new Map(query('SELECT DYNASTY, COUNT(*) FROM TB100 GROUP BY DYNASTY').map(([d, n]) => [d, Number(n)]));
 const expected = [
   ['唐', 54000, 58100],
   ['宋', 255000, 275275],
-  ['五代', 300, 492],
+  ['五代', 300, 560],
   ['元', 9000, 10914],
   ['先秦', 300, 940],
   ['汉', 150, 400],
@@ -49,8 +50,9 @@ const expected = [
   ['金', 5000, 5760],
   ['辽', 15, 22],
   ['秦', 1, 2],
-  ['明', 1, 20],
-  ['清', 258, 300],
+  ['明', 150000, 170000],
+  ['清', 70000, 80000],
+  ['近现代', 8000, 10000],
 ];
 for (const [dynasty, min, max] of expected) {
   const n = perDynasty.get(dynasty) ?? 0;

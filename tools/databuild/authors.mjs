@@ -15,6 +15,10 @@ export const TEXTBOOK_NAMES = new Map([
   ['阙名', '佚名'],
   ['失名', '佚名'],
   ['', '佚名'],
+  ['缺名', '佚名'],
+  ['无名', '佚名'],
+  // A note of the edition in place of the poet: made by imperial order, with others.
+  ['牛弘等奉诏作', '牛弘'],
   // 全唐诗 files the rulers of 南唐 under their temple names.
   ['后主煜', '李煜'],
   ['中主璟', '李璟'],
@@ -67,6 +71,7 @@ export function songciAuthorNames(poetryDir) {
 
 // The row's author as the textbooks give it; `fullName` maps cut names to whole ones.
 export function textbookAuthor(author, fullName = new Map()) {
-  const a = fullName.get(author) ?? author;
+  // 无名氏《张协状元》: the unknown poet of a named play.
+  const a = (fullName.get(author) ?? author).replace(/^无名氏《.*》$/u, '无名氏');
   return TEXTBOOK_NAMES.get(a) ?? a;
 }

@@ -16,14 +16,25 @@ import { orderForCredit, originCompare, sharedSentences } from './origin_order.m
 import { loadBirthYears } from './poet_dates.mjs';
 import { cleanPoemLines, hasVerse, maskLostClauses } from './text_clean.mjs';
 import { baseTitle, hanKey, standardForms } from './text_rules.mjs';
+import { fixAuthor } from './tang300.mjs';
 import { completeTruncated } from './truncated.mjs';
 import { corpusVariantTable, inGb2312, toStandardForms } from './variant_table.mjs';
 import { loadWerneror, wernerorDir as defaultWernerorDir } from './werneror.mjs';
+import { anthologyPoems, readAnthologies } from './anthology_readings.mjs';
+import { keepFreePoems } from './modern_poets.mjs';
+import { addAlignedReadings, addCopyReadings, addEditionReadings, addTableReadings, readReadingTable } from './reading_sources.mjs';
+import { readingsValue } from './readings.mjs';
+import { loadSnowtraces, snowtracesDir as defaultSnowtracesDir } from './snowtraces.mjs';
 
 // The collections of TB100, in the order their rows are written. 千家诗 repeats poems of the others.
-// werneror: the poems before 唐 and of 金/辽 (data/poetry-werneror).
+// werneror: the poems before 唐, of 金/辽 and of 宋末元初 (data/poetry-werneror); fengyansi: 冯延巳's
+// 词; songpicked: 宋 词 the package lacks; mingqing: 明 and 清 (data/poetry-snowtraces); modern:
+// 清末近现代初 (data/poetry-werneror).
 export const TB100_SOURCES = ['tang', 'song', 'songci', 'huajian', 'nantang', 'yuanqu', 'chuci', 'shijing', 'caocao',
-  'nalan', 'werneror'];
+  'nalan', 'werneror', 'fengyansi', 'songpicked', 'mingqing', 'modern'];
+// Collections written after all the others, so that a later poem quoting an older line never
+// takes its credit.
+export const LATE_SOURCES = new Set(['mingqing', 'modern']);
 
 const CRLF = '\r\n';
 
@@ -132,14 +143,20 @@ function nameShijingPoems(poems, poetryDir) {
 // data/poetry-werneror belong to the project's corpus: a corpus of one's own (another poetryDir,
 // as tests use) is read without them unless wernerorDir names them.
 export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB100_SOURCES, log = () => {},
-  wernerorDir = poetryDir === defaultPoetryDir ? defaultWernerorDir : null }) {
+  wernerorDir = poetryDir === defaultPoetryDir ? defaultWernerorDir : null,
+  snowtracesDir = poetryDir === defaultPoetryDir ? defaultSnowtracesDir : null }) {
   // Read everything: the same cached conversion serves db21.mdb, so it is made only once.
   const all = loadCorpus({ cacheDir, poetryDir, log });
   const order = new Map(sources.map((s, i) => [s, i]));
   const chosen = all.filter((p) => order.has(p.src)).map((p) => ({ ...p }));
-  const edition = loadCheckEditions({ cacheDir, poetryDir, log }).filter((p) => p.src === 'yuding');
+  const editions = loadCheckEditions({ cacheDir, poetryDir, log });
+  const edition = editions.filter((p) => p.src === 'yuding');
   const completed = completeTruncated(chosen, edition);
-  if (order.has('werneror') && wernerorDir) chosen.push(...loadWerneror({ cacheDir, dir: wernerorDir, log }));
+  if (order.has('werneror') && wernerorDir) {
+    for (const p of loadWerneror({ cacheDir, dir: wernerorDir, log })) if (order.has(p.src)) chosen.push(p);
+  }
+  if (snowtracesDir) for (const p of loadSnowtraces({ dir: snowtracesDir, only: sources })) chosen.push(p);
+  const notFree = keepFreePoems(chosen);
   chosen.sort((a, b) => order.get(a.src) - order.get(b.src));
   nameShijingPoems(chosen, poetryDir);
   const used = new Set(chosen.filter((p) => p.src === 'songci').map((p) => p.author));
@@ -148,8 +165,18 @@ export function loadTb100({ cacheDir, poetryDir = defaultPoetryDir, sources = TB
   const out = tb100Rows(chosen, { fullName });
   out.fullNames = { map: fullName, rows: cut };
   out.completed = completed;
+  out.notFree = notFree;
   // 千家诗 repeats poems of the other collections: it only says which of them are anthology poems.
   out.qianjia = all.filter((p) => p.src === 'qianjia');
+  // The anthologies and the other edition of 全唐诗 in the rows' forms, for readings.
+  const named = (p, anthology, author = p.author) => ({ ...p, src: anthology, author });
+  const others = [
+    ...out.qianjia.map((p) => named(p, '千家诗')),
+    ...editions.filter((p) => p.src === 'tangshi300').map((p) => named(p, '唐诗三百首', fixAuthor(p.title, p.author))),
+    ...editions.filter((p) => p.src === 'songci300').map((p) => named(p, '宋词三百首')),
+    ...edition.map((p) => named(p, '御定全唐诗')),
+  ];
+  out.otherTexts = tb100Rows(others, { fullName }).rows;
   return out;
 }
 
@@ -212,12 +239,26 @@ export function dropDuplicates(rows, better = () => false) {
 // A row of `src` that mostly repeats a row of another collection is dropped (the poems before 唐
 // repeat 诗经, 楚辞 and 曹操; those of 隋末唐初 repeat 全唐诗): four fifths of its clauses in the
 // other row, by the same poet or from an anonymous collection. Returns the number dropped.
-export function dropRepeats(rows, src) {
+// The distinct clauses of a row, kept while its text stays the same (dropRepeats runs once for
+// each later collection over the whole table).
+const clauseCache = new WeakMap();
+function rowClauses(r) {
+  const hit = clauseCache.get(r);
+  if (hit && hit.content === r.content) return hit.clauses;
+  const cs = [...new Set(clauses(r.content))];
+  clauseCache.set(r, { content: r.content, clauses: cs });
+  return cs;
+}
+
+// An older collection is compared only with the older ones (a poem of 魏晋 that a 明 anthology
+// repeats stays); a later one (LATE_SOURCES) with every other, the later ones among themselves too.
+export function dropRepeats(rows, src, onDrop = () => {}) {
+  const earlier = (s) => LATE_SOURCES.has(src) || !LATE_SOURCES.has(s);
   const mine = new Map();
   const keys = [];
   rows.forEach((r, i) => {
     if (r.src !== src) return;
-    const cs = [...new Set(clauses(r.content))];
+    const cs = rowClauses(r);
     keys[i] = cs;
     for (const c of cs) {
       let list = mine.get(c);
@@ -227,14 +268,17 @@ export function dropRepeats(rows, src) {
   });
   const drop = new Set();
   rows.forEach((r, j) => {
-    if (r.src === src) return;
+    if (r.src === src || !earlier(r.src)) return;
     const hits = new Map();
-    for (const c of new Set(clauses(r.content))) for (const i of mine.get(c) ?? []) hits.set(i, (hits.get(i) ?? 0) + 1);
+    for (const c of rowClauses(r)) for (const i of mine.get(c) ?? []) hits.set(i, (hits.get(i) ?? 0) + 1);
     for (const [i, n] of hits) {
       const need = Math.max(2, Math.ceil(keys[i].length * 0.8));
       const samePoet = rows[i].author === r.author || anonymousAuthor(rows[i].author) || anonymousAuthor(r.author) ||
         ['shijing', 'chuci', 'caocao'].includes(r.src);
-      if (n >= need && samePoet) drop.add(i);
+      if (n >= need && samePoet && !drop.has(i)) {
+        drop.add(i);
+        onDrop(rows[i], r);
+      }
     }
   });
   let w = 0;
@@ -455,7 +499,16 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   // Of two copies, the one with a title of its own (自遣 rather than 绝句) stays.
   report.push(`duplicate rows (same author, same verse) dropped: ${
     dropDuplicates(rows, (r, kept) => isGenericTitle(kept.title) && !isGenericTitle(r.title))}`);
-  report.push(`poems before 唐 and of 金/辽 that repeat another collection dropped: ${dropRepeats(rows, 'werneror')}`);
+  // A copy dropped here still tells how another edition words the poem: its text is kept for the
+  // readings of the row that stays.
+  const copies = [];
+  const keepCopy = (dropped, kept) => copies.push([kept, dropped.content]);
+  report.push(`poems before 唐, of 金/辽 and of 宋末元初 that repeat another collection dropped: ${
+    dropRepeats(rows, 'werneror', keepCopy)}`);
+  report.push(`poets of 清末近现代初 left out (died after 1975, or dates unknown): ${loaded.notFree} poems`);
+  for (const src of ['modern', 'mingqing', 'fengyansi', 'songpicked']) {
+    report.push(`rows of ${src} that repeat another collection dropped: ${dropRepeats(rows, src, keepCopy)}`);
+  }
   lap('duplicates dropped');
   const famous = famousFile ? readFamous(famousFile) : [];
   // Titles and authors of the counts take the same code page 936 forms as the poems.
@@ -469,6 +522,7 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     r.title = swap(r.title);
   }
   const placed = new Map();
+  const before = new Map(rows.map((r) => [r, r.content]));
   const changed = takeFamousTexts(rows, famous, placed);
   if (famous.length) log(`TB100: ${changed} rows take the text of db21.mdb's poems`);
   const added = addSchoolPoems ? famousRowsMissing(famous, new Set(placed.values())) : [];
@@ -487,6 +541,9 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     r.member = true;
     r.memberFame = famous[r.famous].fame ?? 0;
   }
+  const tbz300 = famous.filter((f) => f.table === 'TBZ300');
+  for (const line of addReadings(rows, { before, copies, otherTexts: loaded.otherTexts, tbz300 })) report.push(line);
+  lap('readings found');
   const qianjia = loaded.qianjia.map((p) => ({ author: p.author, content: p.lines.join('\n') }));
   report.push(`rows of 宋词三百首: ${markAnthology(rows, songci300(poetryDir), '宋词三百首')}; of 千家诗: ${
     markAnthology(rows, qianjia, '千家诗')}`);
@@ -506,9 +563,19 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   report.push(`FAME floor (top tenth of the hit counts): ${hits.floor}`);
   // Best known first (a stable sort keeps the collections' order among equals), then each
   // shared sentence's origin before the rows that repeat it.
-  rows.sort((a, b) => b.fame - a.fame);
+  // The older poems first, then 明 and 清 (LATE_SOURCES), each part in credit order.
+  rows.sort((a, b) => (LATE_SOURCES.has(a.src) ? 1 : 0) - (LATE_SOURCES.has(b.src) ? 1 : 0) || b.fame - a.fame);
   lap('FAME given');
-  const credits = orderForCredit(rows, births);
+  const cut = rows.findIndex((r) => LATE_SOURCES.has(r.src));
+  const older = cut < 0 ? rows : rows.slice(0, cut);
+  const later = cut < 0 ? [] : rows.slice(cut);
+  const credits = orderForCredit(older, births, { withReadings: true });
+  const laterCredits = orderForCredit(later, births, { withReadings: true });
+  credits.changed += laterCredits.changed;
+  for (const e of laterCredits.examples) credits.examples.push(e);
+  rows.length = 0;
+  for (const r of older) rows.push(r);
+  for (const r of later) rows.push(r);
   lap('ordered for credit');
   report.push(`shared sentences credited to another poet than the FAME order credited them to: ${credits.changed}`);
   report.push(`rows that are a school poem or one of 唐诗三百首 as a whole, named as there: ${nameAsFamous(rows, famous)}`);
@@ -522,7 +589,47 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   for (const [v, n] of [...changes].sort((a, b) => b[1] - a[1])) {
     report.push(`  ${v} → ${table.get(v)?.standard ?? '?'}\t${n}\t${table.get(v)?.from ?? ''}`);
   }
+  for (const r of rows) r.readingsText = readingsValue(r);
   const counts = {};
   for (const r of rows) counts[r.src] = (counts[r.src] ?? 0) + 1;
   return { rows, counts, dropped, report };
+}
+
+const dataTable = (name) => path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../data', name);
+
+// Every source of readings in turn (reading_sources.mjs, anthology_readings.mjs). `before` holds
+// the rows' texts before the textbook's replaced them, `copies` [row, text of a dropped copy].
+// Returns the lines of the build report: readings by source, and each 千家诗 poem with its readings.
+export function addReadings(rows, { before = new Map(), copies = [], otherTexts = [], tbz300 = [] } = {}) {
+  const counts = [];
+  let n = 0;
+  for (const [r, old] of before) if (old !== r.content) n += addAlignedReadings(r, old, '课本前的语料文本');
+  counts.push(['the corpus text a school poem had before the textbook\'s', n]);
+  const corpusReadings = readReadingTable(dataTable('corpus_readings.tsv'))
+    .map((e) => ({ ...e, main: e.reading, reading: e.main }));
+  counts.push(['data/corpus_readings.tsv', addTableReadings(rows, corpusReadings, 'corpus_readings', { lenient: true })]);
+  const tang300 = readReadingTable(dataTable('tang300_readings.tsv')).map((e) => ({ ...e, main: e.reading, reading: e.main }));
+  counts.push(['data/tang300_readings.tsv', addTableReadings(rows, tang300, 'tang300_readings', { lenient: true })]);
+  counts.push(['data/hand_readings.tsv', addTableReadings(rows, readReadingTable(dataTable('hand_readings.tsv')), 'hand')]);
+  const byEdition = (name) => otherTexts.filter((p) => p.src === name);
+  counts.push(['御定全唐诗', addEditionReadings(rows, byEdition('御定全唐诗'), '御定全唐诗', ['tang'])]);
+  n = 0;
+  for (const [r, text] of copies) n += addAlignedReadings(r, text, 'copies');
+  n += addCopyReadings(rows);
+  counts.push(['copies of one poem in different collections', n]);
+  const anthologies = anthologyPoems(otherTexts, tbz300);
+  const read = readAnthologies(rows, anthologies);
+  counts.push(['千家诗, 唐诗三百首 and 宋词三百首 as chinese-poetry prints them', read.readings]);
+  const report = ['readings by source (each counted where it was first found):'];
+  for (const [what, k] of counts) report.push(`  ${what}: ${k}`);
+  report.push(`anthology poems no row held closely enough, added as rows: ${read.added.length} (${
+    read.added.map((r) => `${r.title}（${r.author}，${r.anthology}）`).join('、')})`);
+  report.push('千家诗, poem by poem (the row it reads as, and its readings):');
+  for (const e of read.perPoem.filter((x) => x.poem.anthology === '千家诗')) {
+    const row = e.row ? `《${e.row.title}》${e.row.author}` : 'no row';
+    const all = e.row?.readings ? [...e.row.readings].flatMap(([s, m]) => [...m.keys()].map((x) => `${s}→${x}`)) : [];
+    report.push(`  《${e.poem.title}》${e.poem.author}: ${row}${e.added ? ', added as a row' : ''}${
+      all.length ? `; ${all.join(' ')}` : ''}`);
+  }
+  return report;
 }

@@ -23,18 +23,26 @@ export function quotes(row, sentence) {
 // Compares two holders of `sentence`: negative when a is the better origin.
 export function originCompare(a, b, sentence, births) {
   return (b.member ? 1 : 0) - (a.member ? 1 : 0) ||
+    (b.anthology ? 1 : 0) - (a.anthology ? 1 : 0) ||
     (quotes(a, sentence) ? 1 : 0) - (quotes(b, sentence) ? 1 : 0) ||
     dynastyRank(a.dynasty) - dynastyRank(b.dynasty) ||
     (births.get(a.author) ?? Infinity) - (births.get(b.author) ?? Infinity) ||
     (b.fame ?? 0) - (a.fame ?? 0);
 }
 
+// The sentences of a row the game accepts: its own and, withReadings, their readings.
+function heldSentences(row, withReadings) {
+  const own = new Set(gameSentences(row.content));
+  if (withReadings && row.readings) for (const m of row.readings.values()) for (const r of m.keys()) own.add(r);
+  return own;
+}
+
 // The sentences that more than one row holds: sentence → row indices.
-export function sharedSentences(rows) {
+export function sharedSentences(rows, { withReadings = false } = {}) {
   const first = new Map();
   const shared = new Map();
   rows.forEach((r, i) => {
-    for (const s of new Set(gameSentences(r.content))) {
+    for (const s of heldSentences(r, withReadings)) {
       const f = first.get(s);
       if (f === undefined) first.set(s, i);
       else {
@@ -49,8 +57,8 @@ export function sharedSentences(rows) {
 
 // Puts rows (already in FAME order) in credit order, in place. Returns {changed, examples}: the
 // shared sentences now credited to another poet than the FAME order credited them to.
-export function orderForCredit(rows, births = new Map(), { passes = 6 } = {}) {
-  const shared = sharedSentences(rows);
+export function orderForCredit(rows, births = new Map(), { passes = 6, withReadings = false } = {}) {
+  const shared = sharedSentences(rows, { withReadings });
   const fameFirst = new Map();
   for (const [s, list] of shared) fameFirst.set(s, list[0]);
   const key = rows.map((_, i) => i);

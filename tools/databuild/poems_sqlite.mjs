@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Writes poems.sqlite, the embedded database of 其他诗词: table TB100 (TITLE, AUTHOR, DYNASTY,
-// CONTENT, FAME) with every poem of the corpora, made by the sqlite3 command.
+// CONTENT, FAME, READINGS) with every poem of the corpora, made by the sqlite3 command. READINGS
+// is NULL or "sentence<TAB>reading" entries separated by LF (readings.mjs).
 //
 //   node poems_sqlite.mjs --cache-dir DIR --out poems.sqlite [--famous db21.json]
 //                         [--poetry-dir DIR] [--report FILE]
@@ -33,7 +34,7 @@ const sqlLines = (s) => `replace(${sqlText(s.replace(/\r\n/g, '\n'))},char(10),c
 
 export function sqlScript(rows) {
   for (const r of rows) {
-    if (/[\r\n]/.test(r.title + r.author + r.dynasty) || /\r(?!\n)|(?<!\r)\n/.test(r.content)) {
+    if (/[\r\n]/.test(r.title + r.author + r.dynasty) || /\r(?!\n)|(?<!\r)\n/.test(r.content) || /\r/.test(r.readingsText ?? '')) {
       throw new Error(`${r.title} (${r.author}): a line break other than CR LF between lines`);
     }
   }
@@ -41,14 +42,18 @@ export function sqlScript(rows) {
     'PRAGMA journal_mode=OFF;',
     'PRAGMA synchronous=OFF;',
     'BEGIN;',
-    'CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT, FAME INTEGER NOT NULL DEFAULT 0);',
+    'CREATE TABLE TB100 (TITLE TEXT, AUTHOR TEXT, DYNASTY TEXT, CONTENT TEXT, FAME INTEGER NOT NULL DEFAULT 0, READINGS TEXT);',
   ];
   for (let i = 0; i < rows.length; i += 500) {
     const values = rows
       .slice(i, i + 500)
       .map((r) => `(${sqlText(r.title)},${sqlText(r.author)},${sqlText(r.dynasty)},${sqlLines(r.content)},${r.fame | 0})`);
-    out.push(`INSERT INTO TB100 VALUES ${values.join(',\n')};`);
+    out.push(`INSERT INTO TB100 (TITLE, AUTHOR, DYNASTY, CONTENT, FAME) VALUES ${values.join(',\n')};`);
   }
+  // Few rows have readings: they are set by row number, the rows staying in their order.
+  rows.forEach((r, i) => {
+    if (r.readingsText) out.push(`UPDATE TB100 SET READINGS = ${sqlText(r.readingsText)} WHERE rowid = ${i + 1};`);
+  });
   out.push('COMMIT;', 'VACUUM;', '');
   return out.join('\n');
 }

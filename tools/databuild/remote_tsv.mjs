@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Writes the poems of the remote table TB100 (the rows of poems.sqlite: every collection,
-// simplified, with FAME) as PostgreSQL COPY text: TITLE, AUTHOR, DYNASTY, CONTENT, FAME, one
-// poem a line.
+// simplified, with FAME and READINGS) as PostgreSQL COPY text: TITLE, AUTHOR, DYNASTY, CONTENT,
+// FAME, READINGS (\N where a poem has none), one poem a line.
 //
 //   node remote_tsv.mjs --cache-dir DIR --out FILE [--rows N] [--poetry-dir DIR] [--famous db21.json]
 // Prints the number of rows written. --famous: as for poems_sqlite.mjs.
@@ -51,14 +51,15 @@ function main() {
     famousFile: famous,
     log,
   });
-  const chosen = sample(prepared.rows, rows).map((r) => [r.title, r.author, r.dynasty, r.content, String(r.fame)]);
+  const chosen = sample(prepared.rows, rows).map((r) => [r.title, r.author, r.dynasty, r.content, String(r.fame),
+    r.readingsText ?? null]);
   fs.mkdirSync(path.dirname(path.resolve(opts.out)), { recursive: true });
   const tmp = `${opts.out}.${process.pid}.tmp`;
   const fd = fs.openSync(tmp, 'w', 0o600);
   try {
     const chunk = [];
     for (const r of chosen) {
-      chunk.push(r.map(copyField).join('\t'));
+      chunk.push(r.map((f) => (f === null ? '\\N' : copyField(f))).join('\t'));
       if (chunk.length === 10000) {
         fs.writeSync(fd, chunk.join('\n') + '\n');
         chunk.length = 0;

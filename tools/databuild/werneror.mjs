@@ -1,4 +1,4 @@
-// The poems before 唐 and of 金 and 辽, kept in data/poetry-werneror/ (CSV files of the public
+// The poems before 唐, of 金 and 辽, of 宋末元初 and of 清末近现代初, kept in data/poetry-werneror/ (CSV files of the public
 // repository Werneror/Poetry, xz-compressed; see the SOURCE file there). Each file holds the
 // columns 题目, 朝代, 作者, 内容; the text is one string. The result is simplified with OpenCC and
 // cached like the other corpora.
@@ -12,7 +12,8 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const wernerorDir = path.resolve(here, '../../data/poetry-werneror');
 
-// The files, earliest first, and the dynasty their poems get in TB100. The transition files go
+// The files, earliest first, the dynasty their poems get in TB100 and their collection key
+// ('werneror' unless named). The transition files go
 // under the dynasty the textbooks give their poets (王绩 唐, 元好问 金).
 export const WERNEROR_FILES = [
   ['xianqin', '先秦'],
@@ -26,6 +27,10 @@ export const WERNEROR_FILES = [
   ['liao', '辽'],
   ['jin', '金'],
   ['jin-yuan', '金'],
+  ['song-yuan', '宋'],
+  // Written after the older poems, with 明 and 清; only the poets of data/modern_poets.tsv who
+  // died by 1975 are kept (poets.mjs).
+  ['qing-modern', '近现代', 'modern'],
 ];
 
 // RFC 4180 records: fields in double quotes may hold commas, line ends and doubled quotes.
@@ -77,9 +82,9 @@ const FIELD = '\t';
 const LINE = '\x01';
 const clean = (s) => String(s ?? '').replace(/[\t\n\r\x01]/g, '').trim();
 
-// The poems {src: 'werneror', dynasty, author, title, lines} of the kept files, simplified.
+// The poems {src, dynasty, author, title, lines} of the kept files, simplified.
 export function loadWerneror({ cacheDir, dir = wernerorDir, log = () => {} }) {
-  const files = WERNEROR_FILES.map(([name, dynasty]) => ({ file: path.join(dir, `${name}.csv.xz`), dynasty }))
+  const files = WERNEROR_FILES.map(([name, dynasty, src = 'werneror']) => ({ file: path.join(dir, `${name}.csv.xz`), dynasty, src }))
     .filter((f) => fs.existsSync(f.file));
   if (files.length === 0) return [];
   const h = crypto.createHash('sha256');
@@ -90,14 +95,14 @@ export function loadWerneror({ cacheDir, dir = wernerorDir, log = () => {} }) {
   if (!fs.existsSync(cacheFile)) {
     log(`simplifying the poems before 唐 and of 金/辽 into ${cacheFile}`);
     const raw = [];
-    for (const { file, dynasty } of files) {
+    for (const { file, dynasty, src } of files) {
       const [header, ...rows] = parseCsv(readFile(file));
       const col = (name) => header.indexOf(name);
       const [t, a, c] = [col('题目'), col('作者'), col('内容')];
       if (t < 0 || a < 0 || c < 0) throw new Error(`${file}: columns 题目, 作者, 内容 expected`);
       for (const r of rows) {
         const lines = wernerorLines(r[c] ?? '').map(clean).filter((l) => l !== '');
-        if (lines.length) raw.push([dynasty, clean(r[a]), clean(r[t]), lines.join(LINE)].join(FIELD));
+        if (lines.length) raw.push([dynasty, clean(r[a]), clean(r[t]), lines.join(LINE), src].join(FIELD));
       }
     }
     fs.mkdirSync(cacheDir, { recursive: true });
@@ -111,8 +116,8 @@ export function loadWerneror({ cacheDir, dir = wernerorDir, log = () => {} }) {
   const out = [];
   for (const rec of fs.readFileSync(cacheFile, 'utf8').split('\n')) {
     if (!rec) continue;
-    const [dynasty, author, title, body] = rec.split(FIELD);
-    out.push({ src: 'werneror', dynasty, author, title, lines: body.split(LINE) });
+    const [dynasty, author, title, body, src] = rec.split(FIELD);
+    out.push({ src, dynasty, author, title, lines: body.split(LINE) });
   }
   return out;
 }
