@@ -542,7 +542,12 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
     r.memberFame = famous[r.famous].fame ?? 0;
   }
   const tbz300 = famous.filter((f) => f.table === 'TBZ300');
-  for (const line of addReadings(rows, { before, copies, otherTexts: loaded.otherTexts, tbz300 })) report.push(line);
+  // A corpus of one's own (a test's, a school's) need not hold the poems the hand-kept
+  // readings name; the project's own must, so that the table cannot rot unnoticed.
+  const ownCorpus = poetryDir === defaultPoetryDir;
+  for (const line of addReadings(rows, { before, copies, otherTexts: loaded.otherTexts, tbz300, strict: ownCorpus })) {
+    report.push(line);
+  }
   lap('readings found');
   const qianjia = loaded.qianjia.map((p) => ({ author: p.author, content: p.lines.join('\n') }));
   report.push(`rows of 宋词三百首: ${markAnthology(rows, songci300(poetryDir), '宋词三百首')}; of 千家诗: ${
@@ -567,7 +572,7 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   rows.sort((a, b) => (LATE_SOURCES.has(a.src) ? 1 : 0) - (LATE_SOURCES.has(b.src) ? 1 : 0) || b.fame - a.fame);
   lap('FAME given');
   const cut = rows.findIndex((r) => LATE_SOURCES.has(r.src));
-  const older = cut < 0 ? rows : rows.slice(0, cut);
+  const older = cut < 0 ? rows.slice() : rows.slice(0, cut);
   const later = cut < 0 ? [] : rows.slice(cut);
   const credits = orderForCredit(older, births, { withReadings: true });
   const laterCredits = orderForCredit(later, births, { withReadings: true });
@@ -600,7 +605,7 @@ const dataTable = (name) => path.resolve(path.dirname(fileURLToPath(import.meta.
 // Every source of readings in turn (reading_sources.mjs, anthology_readings.mjs). `before` holds
 // the rows' texts before the textbook's replaced them, `copies` [row, text of a dropped copy].
 // Returns the lines of the build report: readings by source, and each 千家诗 poem with its readings.
-export function addReadings(rows, { before = new Map(), copies = [], otherTexts = [], tbz300 = [] } = {}) {
+export function addReadings(rows, { before = new Map(), copies = [], otherTexts = [], tbz300 = [], strict = true } = {}) {
   const counts = [];
   let n = 0;
   for (const [r, old] of before) if (old !== r.content) n += addAlignedReadings(r, old, '课本前的语料文本');
@@ -610,7 +615,7 @@ export function addReadings(rows, { before = new Map(), copies = [], otherTexts 
   counts.push(['data/corpus_readings.tsv', addTableReadings(rows, corpusReadings, 'corpus_readings', { lenient: true })]);
   const tang300 = readReadingTable(dataTable('tang300_readings.tsv')).map((e) => ({ ...e, main: e.reading, reading: e.main }));
   counts.push(['data/tang300_readings.tsv', addTableReadings(rows, tang300, 'tang300_readings', { lenient: true })]);
-  counts.push(['data/hand_readings.tsv', addTableReadings(rows, readReadingTable(dataTable('hand_readings.tsv')), 'hand')]);
+  counts.push(['data/hand_readings.tsv', addTableReadings(rows, readReadingTable(dataTable('hand_readings.tsv')), 'hand', { lenient: !strict })]);
   const byEdition = (name) => otherTexts.filter((p) => p.src === name);
   counts.push(['御定全唐诗', addEditionReadings(rows, byEdition('御定全唐诗'), '御定全唐诗', ['tang'])]);
   n = 0;
