@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -122,6 +123,10 @@ struct TFigures {
 };
 
 TFigures Measure() {
+    // Qt keeps a pool of worker threads of its own (each with an event file) that comes and
+    // goes with its idle timeout and with the machine's load; it is emptied first, so that the
+    // counts are the game's threads and files only.
+    QThreadPool::globalInstance()->waitForDone();
     return {ResidentKiB(), EntriesIn("/proc/self/fd"), EntriesIn("/proc/self/task"), HeapKiB()};
 }
 
