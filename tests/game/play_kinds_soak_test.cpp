@@ -11,6 +11,7 @@
 #include "store/poem_rows.h"
 #include "store/sentence_key.h"
 #include "store/text_cp936.h"
+#include "tests/game/shipped_tang.h"
 #include "tests/support/needs.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +21,6 @@
 #include <set>
 
 namespace {
-
-std::string ShippedDatabase() {
-    return std::string(FHL_BIN_DIR) + "/db21.mdb";
-}
-
-void LoadShippedTang(TPoemStore& store) {
-    const std::string path = ShippedDatabase();
-    SetProgramDirOverride(FHL_BIN_DIR);
-    const TSettings settings = ReadSettings();
-    SetProgramDirOverride("");
-    TDbConnection connection;
-    connection.SetConnectionString(LocalConnectionString(path, settings.DatabasePassword));
-    connection.Open();
-    TPoemRows rows;
-    ReadSourceRows(connection, kPoemSources[0], rows);
-    connection.Close();
-    store.Assign(std::move(rows.Poems), rows.HasFame);
-}
 
 struct TSoakCount {
     int64_t Turns = 0;

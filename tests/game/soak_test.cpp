@@ -7,6 +7,7 @@
 #include "store/db/db_connection.h"
 #include "store/db/poem_sources.h"
 #include "store/poem_rows.h"
+#include "tests/game/shipped_tang.h"
 #include "tests/support/needs.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +17,12 @@
 namespace {
 
 TEST(SoakTest, SeededGamesOnTheShippedStoreKeepEveryRule) {
-    const std::string path = std::string(FHL_BIN_DIR) + "/db21.mdb";
+    const std::string path = ShippedDatabase();
     if (!std::filesystem::exists(path)) {
         FHL_MISSING() << "db21.mdb has not been built beside the program in " << FHL_BIN_DIR;
     }
-    SetProgramDirOverride(FHL_BIN_DIR);
-    const TSettings settings = ReadSettings();
-    SetProgramDirOverride("");
-    TDbConnection connection;
-    connection.SetConnectionString(LocalConnectionString(path, settings.DatabasePassword));
-    connection.Open();
-    TPoemRows rows;
-    ReadSourceRows(connection, kPoemSources[0], rows);
-    connection.Close();
     TPoemStore store;
-    store.Assign(std::move(rows.Poems), rows.HasFame);
+    LoadShippedTang(store);
     ASSERT_GT(store.Count(), 100);
 
     for (uint64_t seed : {1u, 2u}) {
