@@ -1,68 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/check_lines.h"
 
-#include "app/application.h"
+#include "app/load_box.h"
+#include "app/load_request.h"
 #include "app/message_box.h"
-#include "app/uMain.h"
+#include "app/settings_notice.h"
+#include "config/environment.h"
 #include "config/settings.h"
 #include "game/line_check.h"
 #include "game/options_values.h"
-#include "store/db/poem_sources.h"
+#include "store/load/load_store.h"
+#include "store/poem_store.h"
 #include "store/text_cp936.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
 
-bool WantsLineCheck(int argc, char** argv) {
-    return argc >= 2 && argv[1] != nullptr && std::string_view(argv[1]) == kLineCheckFlag;
+namespace {
+
+// What the load would have said in a box goes to standard error; the note that a connection
+// was made is no news here.
+void BoxToStandardError(const TMessageBoxCall& call) {
+    if (call.Icon != TMsgIcon::Information) {
+        std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(call.Caption).c_str(),
+                     AnsiToUtf8(call.Text).c_str());
+    }
 }
 
-int RunLineCheck(int argc, char** argv) {
-    const std::string arg = argc >= 3 ? argv[2] : "";
-    if (argc != 3 || arg.size() != 1 || arg[0] < '0' || arg[0] >= '0' + kPoemSourceCount) {
-        std::fprintf(stderr,
-                     "usage: %s --check SOURCE < lines\n"
-                     "SOURCE is a number from 0 to %d; lines are UTF-8, one a line\n",
-                     argv[0], kPoemSourceCount - 1);
-        return 2;
+void Report(const TLoadMessage& message) {
+    BoxToStandardError(LoadBox(message));
+}
+
+// The poems of the source, loaded as the game loads them; false (and the reason on standard
+// error) when none was stored.
+bool Load(int source, const TEnvironment& environment, const TSettings& settings,
+          TPoemStore& store) {
+    TSettingsNotices(BoxToStandardError).ReportUnreadable(settings);
+    TLoadResult result = LoadSource(GameLoadRequest(source, environment, settings));
+    if (!result.ImageNote.empty()) {
+        std::fprintf(stderr, "feihualing: poems.fhlstore not used, loading poems.sqlite: %s\n",
+                     result.ImageNote.c_str());
     }
-    const int source = arg[0] - '0';
-    // No window is shown; a display is not needed.
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::exception_ptr failure = TakeLoaded(store, result);
+    for (const TLoadMessage& message : result.Messages) {
+        Report(message);
     }
-    TApplication app(argc, argv);
-    // What the load would have said in a box goes to standard error; the note that a
-    // connection was made is no news here.
-    SetMessageBoxSink([](const TMessageBoxCall& call) {
-        if (call.Icon != TMsgIcon::Information) {
-            std::fprintf(stderr, "%s: %s\n", AnsiToUtf8(call.Caption).c_str(),
-                         AnsiToUtf8(call.Text).c_str());
-        }
-    });
-    int status = 2;
-    {
-        TfrmMain window;
-        window.Setup().FSourceIndex = static_cast<uint8_t>(source);
-        bool loaded = false;
+    if (failure) {
         try {
-            window.LoadPoems();
-            loaded = window.Store().Count() > 0;
+            std::rethrow_exception(failure);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "Error: %s\n", e.what());
         } catch (...) {
             std::fprintf(stderr, "Error: Unknown exception\n");
         }
-        if (loaded) {
-            const TGameOptions options = OptionsFromValues(ReadSettings().Options);
-            const TLineCheckCounts counts =
-                CheckLines(window.Store(), options, std::cin, std::cout);
-            status = counts.Refused == 0 ? 0 : 1;
+        return false;
+    }
+    if (!result.NotConnected) {
+        if (const auto empty = EmptyResultMessage(source, store.Count())) {
+            Report(*empty);
         }
     }
-    SetMessageBoxSink({});
-    return status;
+    return store.Count() > 0;
+}
+
+} // namespace
+
+int RunLineCheck(int source, const TEnvironment& environment) {
+    const TSettings settings = ReadSettings(environment.ProgramDir);
+    TPoemStore store;
+    if (!Load(source, environment, settings, store)) {
+        return 2;
+    }
+    const TGameOptions options = OptionsFromValues(settings.Options);
+    const TLineCheckCounts counts = CheckLines(store, options, std::cin, std::cout);
+    return counts.Refused == 0 ? 0 : 1;
 }

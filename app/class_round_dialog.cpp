@@ -143,7 +143,7 @@ std::optional<TClassChoice> AskClassChoice(const TGameSetup& current) {
 } // namespace
 
 void TfrmMain::OpenClassRound() {
-    const TSettings settings = ReadSettings();
+    const TSettings settings = ReadSettings(FEnvironment.ProgramDir);
     const std::string caption = Utf8ToAnsi("全班对诗");
     if (settings.ClassConnectionString.empty()) {
         ShowMessageBox(
@@ -193,6 +193,7 @@ void TfrmMain::OpenClassRound() {
     link.Check = [this](const std::string& line) { return FGame.Check(line); };
     link.Source = [this] { return static_cast<int>(FSourceIndex); };
     link.Leave = [this] { LeaveClassRound(); };
+    link.Messages = FEnvironment.Messages;
     FClassRound = std::make_unique<TClassRoundView>(std::move(client), std::move(link));
     if (QWidget* room = FClassRound->RoomWindow()) {
         // Beside the window where the screen has room, else over its right edge.

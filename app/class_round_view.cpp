@@ -67,10 +67,10 @@ TClassRoundView::TClassRoundView(std::unique_ptr<TClassClient> client, TClassWin
     FSinceTick.start();
     const TRoomView& view = FClient->View();
     if (!FClient->Teacher() && view.Setup.Source != FLink.Source()) {
-        ShowMessageBox(Utf8ToAnsi("老师这一轮用的诗词来源是“") +
-                           Utf8ToAnsi(SourceName(view.Setup.Source)) +
-                           Utf8ToAnsi("”，请先切换到它再作答（否则你的诗句可能找不到）。"),
-                       Utf8ToAnsi("全班对诗"), TMsgIcon::Warning);
+        FLink.Messages({Utf8ToAnsi("老师这一轮用的诗词来源是“") +
+                            Utf8ToAnsi(SourceName(view.Setup.Source)) +
+                            Utf8ToAnsi("”，请先切换到它再作答（否则你的诗句可能找不到）。"),
+                        Utf8ToAnsi("全班对诗"), TMsgIcon::Warning});
     }
 }
 

@@ -7,6 +7,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/message_box.h"
 #include "app/screen_controls.h"
 #include "classround/class_client.h"
 #include "game/answer_check.h"
@@ -34,6 +35,8 @@ struct TClassWindowLink {
     std::function<int()> Source;
     // The room window was closed: the window lets the round go.
     std::function<void()> Leave;
+    // Where the view's message boxes go.
+    TMessageBoxSink Messages;
 };
 
 class TClassRoundView : public QObject {

@@ -4,7 +4,7 @@
 #include "app/keyboard_return.h"
 
 #include "app/fonts.h"
-#include "dialogs/radio_group_layout.h"
+#include "app/view_rules/radio_group_layout.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/handler_guard.h"
 
+#include "app/application.h"
 #include "app/message_box.h"
 #include "app/qtext.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -13,7 +15,12 @@ void ShowHandlerException(const char* messageUtf8) {
     if (!text.empty() && text.back() != '.') {
         text += '.';
     }
-    ShowMessageBox(Ansi(text), Ansi(kAppTitleUtf8), TMsgIcon::Error);
+    const TMessageBoxCall call{Ansi(text), Ansi(kAppTitleUtf8), TMsgIcon::Error};
+    if (const TApplication* app = TApplication::Running()) {
+        app->ShowErrorBox(call);
+    } else {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
 }
 
 void RunGuarded(const std::function<void()>& handler) {

@@ -6,7 +6,7 @@
 #include "app/message_box.h"
 #include "app/qtext.h"
 #include "app/uMain.h"
-#include "dialogs/keyword_limit.h"
+#include "app/view_rules/keyword_limit.h"
 
 #include "game/traditional_input.h"
 

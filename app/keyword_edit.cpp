@@ -2,7 +2,7 @@
 #include "app/keyword_edit.h"
 
 #include "app/handler_guard.h"
-#include "dialogs/keyword_limit.h"
+#include "app/view_rules/keyword_limit.h"
 
 TAnsiLimitValidator::TAnsiLimitValidator(std::size_t maxBytes, QObject* parent)
     : QValidator(parent), FMaxBytes(maxBytes) {}

@@ -2,13 +2,13 @@
 // (store/load/load_store.h) runs on a thread of its own while the window goes on painting;
 // its progress comes back as queued calls, and the game is held until it is over.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/load_box.h"
 #include "app/load_progress.h"
-#include "app/message_box.h"
+#include "app/load_request.h"
 #include "app/qtext.h"
 #include "app/settings_notice.h"
 #include "app/turn_timer.h"
 #include "app/uMain.h"
-#include "config/paths.h"
 #include "config/settings.h"
 #include "store/db/poem_sources.h"
 #include "store/load/load_store.h"
@@ -26,22 +26,6 @@
 #include <system_error>
 #include <thread>
 
-namespace {
-
-TMsgIcon BoxIcon(TLoadIcon icon) {
-    switch (icon) {
-    case TLoadIcon::Information:
-        return TMsgIcon::Information;
-    case TLoadIcon::Warning:
-        return TMsgIcon::Warning;
-    case TLoadIcon::Error:
-        break;
-    }
-    return TMsgIcon::Error;
-}
-
-} // namespace
-
 TLoadResult TfrmMain::RunLoad(const TLoadRequest& request, bool remote) {
     TLoadEvents events;
     if (remote) {
@@ -49,7 +33,7 @@ TLoadResult TfrmMain::RunLoad(const TLoadRequest& request, bool remote) {
         events.Connected = [this] {
             QMetaObject::invokeMethod(
                 this,
-                [] {
+                [this] {
                     ShowMessageBox(Ansi("连接成功，你现在可以开始了......"), Ansi("提示"),
                                    TMsgIcon::Information);
                 },
@@ -64,7 +48,7 @@ TLoadResult TfrmMain::RunLoad(const TLoadRequest& request, bool remote) {
                     }
                     const std::string caption = Ansi("正在加载诗词数据...");
                     SetLoadProgressCaption(FProgressBar, FProgressLabel, caption);
-                    emit LoadProgressShown(FProgressBar->value(), caption);
+                    ReportLoadProgress(FProgressBar->value(), caption);
                     FProgressBar->setMaximum(
                         static_cast<int>(std::clamp<int64_t>(total, 0, INT_MAX)));
                 },
@@ -83,9 +67,9 @@ TLoadResult TfrmMain::RunLoad(const TLoadRequest& request, bool remote) {
                     if (FProgressBar == nullptr) {
                         return;
                     }
-                    const std::string caption =
-                        ShowLoadProgress(FProgressBar, FProgressLabel, stored, total);
-                    emit LoadProgressShown(FProgressBar->value(), caption);
+                    const std::string caption = ShowLoadProgress(FProgressBar, FProgressLabel,
+                                                                 stored, total, FLastProgressFrame);
+                    ReportLoadProgress(FProgressBar->value(), caption);
                 },
                 Qt::QueuedConnection);
         };
@@ -111,7 +95,7 @@ TLoadResult TfrmMain::RunLoad(const TLoadRequest& request, bool remote) {
         events.AfterRow = nullptr;
         events.RowsStarting = nullptr;
         if (events.Connected) {
-            events.Connected = [] {
+            events.Connected = [this] {
                 ShowMessageBox(Ansi("连接成功，你现在可以开始了......"), Ansi("提示"),
                                TMsgIcon::Information);
             };
@@ -152,16 +136,13 @@ void TfrmMain::LoadPoems() {
         throw std::out_of_range("Unknown poem source " + std::to_string(FSourceIndex) + ".");
     }
     const TPoemSource& source = kPoemSources[FSourceIndex];
-    const TSettings settings = ReadSettings();
+    const TSettings settings = ReadSettings(FEnvironment.ProgramDir);
     FSettingsNotices.ReportUnreadable(settings);
 
-    TLoadRequest request;
-    request.Source = FSourceIndex;
-    request.ProgramDir = ProgramDir();
-    request.DatabasePassword = settings.DatabasePassword;
-    request.RemoteConnectionString = settings.RemoteConnectionString;
+    const TLoadRequest request = GameLoadRequest(FSourceIndex, FEnvironment, settings);
     if (source.Remote) {
         FProgressBar = CreateLoadProgressBar(this);
+        FLastProgressFrame = {}; // the first update is drawn at once
         FProgressLabel = CreateLoadProgressLabel(this, FProgressBar);
     }
 
@@ -170,28 +151,23 @@ void TfrmMain::LoadPoems() {
         std::fprintf(stderr, "feihualing: poems.fhlstore not used, loading poems.sqlite: %s\n",
                      result.ImageNote.c_str());
     }
-    std::exception_ptr failure = result.Failure;
-    try {
-        AssignLoaded(FPoemStore, result);
-    } catch (...) {
-        if (!failure) {
-            failure = std::current_exception();
-        }
-    }
+    const std::exception_ptr failure = TakeLoaded(FPoemStore, result);
     delete FProgressLabel;
     FProgressLabel = nullptr;
     delete FProgressBar;
     FProgressBar = nullptr;
 
     for (const TLoadMessage& message : result.Messages) {
-        ShowMessageBox(message.TextAnsi, message.CaptionAnsi, BoxIcon(message.Icon));
+        const TMessageBoxCall box = LoadBox(message);
+        ShowMessageBox(box.Text, box.Caption, box.Icon);
     }
     if (failure) {
         std::rethrow_exception(failure);
     }
     if (!result.NotConnected) {
         if (const auto empty = EmptyResultMessage(FSourceIndex, FPoemCount)) {
-            ShowMessageBox(empty->TextAnsi, empty->CaptionAnsi, BoxIcon(empty->Icon));
+            const TMessageBoxCall box = LoadBox(*empty);
+            ShowMessageBox(box.Text, box.Caption, box.Icon);
         }
     }
 }

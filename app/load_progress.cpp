@@ -15,13 +15,12 @@ using TClock = std::chrono::steady_clock;
 // and on an X display each repaint waits for the server: they are redrawn at most once a frame.
 // Between frames their updates are switched off, so that a new value asks for no repaint.
 constexpr TClock::duration kFrame = std::chrono::milliseconds(16);
-TClock::time_point gLastFrame;
 
-void AllowRepaintIfFrameDue(QProgressBar* bar, QLabel* label) {
+void AllowRepaintIfFrameDue(QProgressBar* bar, QLabel* label, TClock::time_point& lastFrame) {
     const TClock::time_point now = TClock::now();
-    const bool due = now - gLastFrame >= kFrame;
+    const bool due = now - lastFrame >= kFrame;
     if (due) {
-        gLastFrame = now;
+        lastFrame = now;
     }
     // Switching updates back on repaints the widget with what it holds by then.
     bar->setUpdatesEnabled(due);
@@ -38,7 +37,6 @@ QProgressBar* CreateLoadProgressBar(QWidget* window) {
     bar->setTextVisible(false); // a plain continuous bar
     bar->show();
     bar->raise();
-    gLastFrame = {}; // the first update is drawn at once
     return bar;
 }
 
@@ -64,8 +62,9 @@ void SetLoadProgressCaption(const QProgressBar* /*bar*/, QLabel* label,
     label->setText(AnsiToQString(captionAnsi));
 }
 
-std::string ShowLoadProgress(QProgressBar* bar, QLabel* label, int32_t count, int64_t total) {
-    AllowRepaintIfFrameDue(bar, label);
+std::string ShowLoadProgress(QProgressBar* bar, QLabel* label, int32_t count, int64_t total,
+                             std::chrono::steady_clock::time_point& lastFrame) {
+    AllowRepaintIfFrameDue(bar, label, lastFrame);
     bar->setValue(count);
     const std::string caption =
         Ansi("正在加载诗词数据...") + std::to_string(count) + "/" + std::to_string(total);

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/load_report.h"
 
-#include "config/paths.h"
+#include "app/load_request.h"
+
+#include "config/environment.h"
 #include "config/settings.h"
 #include "store/db/poem_sources.h"
 #include "store/load/load_store.h"
 #include "store/poem_array.h"
 #include "store/text_cp936.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,10 +55,6 @@ std::pair<int64_t, int64_t> ResidentAndProportionalKib() {
 
 } // namespace
 
-bool WantsLoadReport(int argc, char** argv) {
-    return argc >= 2 && argv[1] != nullptr && std::string_view(argv[1]) == kLoadReportFlag;
-}
-
 uint64_t PoemsChecksum(const TPoemArray& poems) {
     uint64_t sum = 0;
     for (size_t i = 0; i < poems.size(); ++i) {
@@ -72,19 +69,8 @@ uint64_t PoemsChecksum(const TPoemArray& poems) {
     return sum;
 }
 
-int RunLoadReport(int argc, char** argv) {
-    int source = kPoemSourceCount - 1;
-    if (argc >= 3) {
-        const std::string arg = argv[2];
-        if (arg.size() != 1 || arg[0] < '0' || arg[0] >= '0' + kPoemSourceCount) {
-            std::fprintf(stderr, "%s: SOURCE is a number from 0 to %d\n", argv[0],
-                         kPoemSourceCount - 1);
-            return 2;
-        }
-        source = arg[0] - '0';
-    }
+int RunLoadReport(int source, const TEnvironment& environment) {
     // No window: the load runs as the game's does, with its settings, through the loader.
-    QCoreApplication app(argc, argv);
     QJsonArray boxes;
     const auto addBox = [&boxes](const std::string& text, const std::string& caption) {
         boxes.append(QJsonObject{{"caption", FromAnsi(caption)}, {"text", FromAnsi(text)}});
@@ -92,15 +78,11 @@ int RunLoadReport(int argc, char** argv) {
     QJsonObject report{{"source", source}};
     bool failed = false;
     {
-        const TSettings settings = ReadSettings();
+        const TSettings settings = ReadSettings(environment.ProgramDir);
         for (const std::string& file : settings.UnreadableFiles) {
             report["unreadable_settings"] = QString::fromStdString(file);
         }
-        TLoadRequest request;
-        request.Source = source;
-        request.ProgramDir = ProgramDir();
-        request.DatabasePassword = settings.DatabasePassword;
-        request.RemoteConnectionString = settings.RemoteConnectionString;
+        const TLoadRequest request = GameLoadRequest(source, environment, settings);
         TLoadEvents events;
         if (kPoemSources[source].Remote) {
             events.Connected = [&] {
@@ -111,14 +93,7 @@ int RunLoadReport(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         TLoadResult result = LoadSource(request, events);
         const bool mapped = result.Mapped.has_value();
-        std::exception_ptr failure = result.Failure;
-        try {
-            AssignLoaded(store, result);
-        } catch (...) {
-            if (!failure) {
-                failure = std::current_exception();
-            }
-        }
+        const std::exception_ptr failure = TakeLoaded(store, result);
         const auto end = std::chrono::steady_clock::now();
         for (const TLoadMessage& message : result.Messages) {
             addBox(message.TextAnsi, message.CaptionAnsi);

@@ -11,16 +11,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 class TPoemArray;
+struct TEnvironment;
 
-inline constexpr std::string_view kLoadReportFlag = "--load-report";
-
-// True when the command line asks for the report (its first argument is the flag).
-bool WantsLoadReport(int argc, char** argv);
-
-int RunLoadReport(int argc, char** argv);
+// The load and its report (app/command_line.h reads the command line); the caller has made
+// the application object.
+int RunLoadReport(int source, const TEnvironment& environment);
 
 // The sum of FNV-1a hashes of every poem (its title, author, dynasty and content, each
 // followed by a 0 byte): the same rows give the same sum in whatever order a server sent

@@ -6,24 +6,9 @@
 
 #include <QMessageBox>
 
-namespace {
-TMessageBoxSink& Sink() {
-    static TMessageBoxSink sink;
-    return sink;
-}
-} // namespace
-
-void SetMessageBoxSink(TMessageBoxSink sink) {
-    Sink() = std::move(sink);
-}
-
-void ShowMessageBox(const std::string& Text, const std::string& Caption, TMsgIcon Icon) {
-    if (Sink()) {
-        Sink()(TMessageBoxCall{Text, Caption, Icon});
-        return;
-    }
+void ShowQtMessageBox(const TMessageBoxCall& call) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (Icon) {
+    switch (call.Icon) {
     case TMsgIcon::Error:
         icon = QMessageBox::Critical;
         break;
@@ -36,7 +21,7 @@ void ShowMessageBox(const std::string& Text, const std::string& Caption, TMsgIco
     case TMsgIcon::None:
         break;
     }
-    QMessageBox box(icon, AnsiToQString(Caption), AnsiToQString(Text), QMessageBox::Ok);
+    QMessageBox box(icon, AnsiToQString(call.Caption), AnsiToQString(call.Text), QMessageBox::Ok);
     const TKeyboardReturn keyboard;
     box.exec();
 }

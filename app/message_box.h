@@ -1,5 +1,6 @@
-// Message boxes without an owner window, with an OK button. Every box of the program goes
-// through here, so that tests can record them instead of blocking on a dialog.
+// Message boxes without an owner window, with an OK button. The program's boxes go to a
+// sink passed in with its environment (app/app_environment.h): the game's shows them with
+// ShowQtMessageBox, a test records them instead of blocking on a dialog.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -14,8 +15,7 @@ struct TMessageBoxCall {
     TMsgIcon Icon = TMsgIcon::None;
 };
 
-void ShowMessageBox(const std::string& Text, const std::string& Caption, TMsgIcon Icon);
-
-// Tests: when a sink is set, boxes go to it and nothing is shown. Pass {} to show again.
 using TMessageBoxSink = std::function<void(const TMessageBoxCall&)>;
-void SetMessageBoxSink(TMessageBoxSink sink);
+
+// Shows the box and waits until it is closed.
+void ShowQtMessageBox(const TMessageBoxCall& call);

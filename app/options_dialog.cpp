@@ -141,11 +141,11 @@ bool EditPlayersOnce(TPlayersSetup& setup) {
     return true;
 }
 
-bool EditPlayerNames(TPlayersSetup& chosen) {
+bool EditPlayerNames(TPlayersSetup& chosen, const TMessageBoxSink& boxes) {
     TPlayersSetup setup = chosen;
     while (EditPlayersOnce(setup)) {
         if (const char* problem = PlayersSetupProblem(setup)) {
-            ShowMessageBox(Utf8ToAnsi(problem), Utf8ToAnsi("轮流对诗"), TMsgIcon::Warning);
+            boxes({Utf8ToAnsi(problem), Utf8ToAnsi("轮流对诗"), TMsgIcon::Warning});
             continue;
         }
         chosen = setup;
@@ -221,7 +221,7 @@ bool TfrmMain::EditOptions() {
     players->setGeometry(30, 200, 130, 26);
     players->setAutoDefault(false);
     QObject::connect(players, &QPushButton::clicked, dialog.get(),
-                     Guarded([&names] { EditPlayerNames(names); }));
+                     Guarded([this, &names] { EditPlayerNames(names, FEnvironment.Messages); }));
 
     // 全班对诗 goes on from here once the options are taken.
     bool classRound = false;

@@ -6,9 +6,9 @@
 #include "app/handler_guard.h"
 #include "app/poem_marks.h"
 #include "app/qtext.h"
+#include "app/view_rules/poem_text.h"
 #include "app/widgets/colors.h"
 #include "app/widgets/make.h"
-#include "poempanel/poem_text.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

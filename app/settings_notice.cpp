@@ -4,25 +4,29 @@
 #include "app/message_box.h"
 #include "store/text_cp936.h"
 
+#include <utility>
+
 namespace {
 
 const char* const kCaptionUtf8 = "提示";
 
 } // namespace
 
+TSettingsNotices::TSettingsNotices(TMessageBoxSink boxes) : FBoxes(std::move(boxes)) {}
+
 void TSettingsNotices::ReportUnreadable(const TSettings& settings) {
     for (const std::string& path : settings.UnreadableFiles) {
         if (!FReported.insert(path).second) {
             continue;
         }
-        ShowMessageBox(Utf8ToAnsi("无法读取设置文件：\n" + path + "\n本次运行使用默认设置。"),
-                       Utf8ToAnsi(kCaptionUtf8), TMsgIcon::Warning);
+        FBoxes({Utf8ToAnsi("无法读取设置文件：\n" + path + "\n本次运行使用默认设置。"),
+                Utf8ToAnsi(kCaptionUtf8), TMsgIcon::Warning});
     }
 }
 
 void TSettingsNotices::ReportKeptBroken(const std::string& path, const std::string& keptAs) {
     FReported.erase(path);
-    ShowMessageBox(
-        Utf8ToAnsi("无法读取的设置文件已原样保留为：\n" + keptAs + "\n新的设置已写入：\n" + path),
-        Utf8ToAnsi(kCaptionUtf8), TMsgIcon::Warning);
+    FBoxes(
+        {Utf8ToAnsi("无法读取的设置文件已原样保留为：\n" + keptAs + "\n新的设置已写入：\n" + path),
+         Utf8ToAnsi(kCaptionUtf8), TMsgIcon::Warning});
 }

@@ -4,6 +4,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/message_box.h"
 #include "config/settings.h"
 
 #include <set>
@@ -11,6 +12,9 @@
 
 class TSettingsNotices {
   public:
+    // The boxes go to boxes.
+    explicit TSettingsNotices(TMessageBoxSink boxes);
+
     // One box for each file of settings.UnreadableFiles not yet reported.
     void ReportUnreadable(const TSettings& settings);
 
@@ -19,5 +23,6 @@ class TSettingsNotices {
     void ReportKeptBroken(const std::string& path, const std::string& keptAs);
 
   private:
+    TMessageBoxSink FBoxes;
     std::set<std::string> FReported;
 };

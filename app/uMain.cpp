@@ -10,7 +10,6 @@
 #include "app/settings_notice.h"
 #include "app/user_input.h"
 #include "app/virtual_keys.h"
-#include "config/paths.h"
 #include "config/settings.h"
 #include "game/options_values.h"
 
@@ -40,8 +39,10 @@ QFrame* MakeBorderPanel(QWidget* parent, int top) {
 } // namespace
 
 // The window as its form definition declares it.
-TfrmMain::TfrmMain(QWidget* parent)
-    : QWidget(parent, Qt::Window), FGame(FPoemStore, ClockSeededIndex, SteadyClockMs) {
+TfrmMain::TfrmMain(TAppEnvironment environment, QWidget* parent)
+    : QWidget(parent, Qt::Window), FEnvironment(WithProgramDefaults(std::move(environment))),
+      FGame(FPoemStore, FEnvironment.Random, FEnvironment.Clock),
+      FSettingsNotices(FEnvironment.Messages) {
     setWindowTitle(AnsiToQString(Ansi(kAppTitleUtf8)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -66,6 +67,17 @@ TfrmMain::~TfrmMain() {
     FormDestroy(this);
 }
 
+void TfrmMain::ShowMessageBox(const std::string& Text, const std::string& Caption,
+                              TMsgIcon Icon) const {
+    FEnvironment.Messages(TMessageBoxCall{Text, Caption, Icon});
+}
+
+void TfrmMain::ReportLoadProgress(int position, const std::string& captionAnsi) const {
+    if (FEnvironment.Progress) {
+        FEnvironment.Progress(position, captionAnsi);
+    }
+}
+
 void TfrmMain::WatchKeysOf(QObject* object) {
     if (!object->isWidgetType()) {
         return;
@@ -80,7 +92,7 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     setWindowTitle(AnsiToQString(Ansi(kAppTitleUtf8)));
 
     // Optional files beside the program: failures are silent.
-    QIcon icon(QString::fromStdString(ProgramDir() + "Tinkmoor.ico"));
+    QIcon icon(QString::fromStdString(FEnvironment.ProgramDir + "Tinkmoor.ico"));
     if (!icon.isNull() && !icon.availableSizes().isEmpty()) {
         qApp->setWindowIcon(icon);
         setWindowIcon(icon);
@@ -91,13 +103,13 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
     FKeyword.clear();
     FTheme.clear();
     FKeywordMode = true;
-    const TSettings settings = ReadSettings();
+    const TSettings settings = ReadSettings(FEnvironment.ProgramDir);
     FSettingsNotices.ReportUnreadable(settings);
     FOptions = OptionsFromValues(settings.Options);
     FGame.Reset(FOptions);
 
     FBackground = std::make_unique<QImage>();
-    if (!FBackground->load(QString::fromStdString(ProgramDir() + "bg_poetry.bmp"))) {
+    if (!FBackground->load(QString::fromStdString(FEnvironment.ProgramDir + "bg_poetry.bmp"))) {
         *FBackground = QImage(width(), height(), QImage::Format_RGB32);
         FBackground->fill(QColor(245, 235, 220));
     }

@@ -4,7 +4,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/app_environment.h"
 #include "app/game_setup.h"
+#include "app/message_box.h"
 #include "app/screen_controls.h"
 #include "app/settings_notice.h"
 #include "game/feihualing_game.h"
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +35,9 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     Q_OBJECT
 
   public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // The environment (program folder, clock, random source, where boxes go) is the window's
+    // for its whole life.
+    explicit TfrmMain(TAppEnvironment environment, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // Window events (app/uMain.cpp, app/paint.cpp).
@@ -45,6 +50,7 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     // Set when start-up asked the application to end (a setup dialog was cancelled).
     bool TerminateRequested() const { return FTerminateRequested; }
 
+    const TAppEnvironment& Environment() const { return FEnvironment; }
     // What the window shows and plays, for tests and helpers that read it.
     const TScreenControls& Screen() const { return *this; }
     const TFeihualingGame& Game() const { return FGame; }
@@ -127,16 +133,17 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     void OpenClassRound();
     TClassRoundView* ClassRound() const { return FClassRound.get(); }
 
-  signals:
-    // The progress display changed during a load: the bar's position and the caption.
-    void LoadProgressShown(int position, const std::string& captionAnsi);
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Every box of the window goes to the environment's sink.
+    void ShowMessageBox(const std::string& Text, const std::string& Caption, TMsgIcon Icon) const;
+    // The progress display changed: the environment hears of it.
+    void ReportLoadProgress(int position, const std::string& captionAnsi) const;
+
     // The turn's texts and controls (app/turn_view.cpp).
     void ShowTurnResult(const TTurnResult& result);
     void ShowGameEnd(const TTurnResult& result, const std::string& before);
@@ -162,6 +169,7 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     void WatchKeysOf(QObject* object);
     void RunAfterKey(std::function<void()> command);
 
+    TAppEnvironment FEnvironment;
     bool FTerminateRequested = false;
     bool FKeyCommandPending = false;
     bool FDestroyed = false;
@@ -179,6 +187,7 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     bool FPoemPanelVisible = false;
     bool FLoading = false;
     bool FCloseDeferred = false; // a close asked for during a load, carried out after it
+    std::chrono::steady_clock::time_point FLastProgressFrame; // the progress display's last repaint
     std::function<void(int32_t)> FLoadRowObserver;
     // The countdown of the player's turn; made, owned by the window, when turns are timed.
     TTurnTimer* FTurnTimer = nullptr;

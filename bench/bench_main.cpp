@@ -6,18 +6,21 @@
 #include "bench/load_bench.h"
 #include "bench/near_miss_bench.h"
 #include "bench/turn_bench.h"
-#include "config/paths.h"
+#include "store/text_cp936.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
     // The benchmark itself shows nothing; a child program may still use a real display.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    TApplication app(argc, argv);
-    // The database, the settings and the program itself are found in the program's folder.
-    SetProgramDirOverride(FHL_BIN_DIR);
+    // The database, the settings and the programs are found in the build's program folder
+    // (tests/support/test_environment.h); boxes of handlers go to standard error.
+    TApplication app(argc, argv, [](const TMessageBoxCall& call) {
+        std::fprintf(stderr, "error box: %s\n", AnsiToUtf8(call.Text).c_str());
+    });
     RegisterTurnBenchmarks();
     RegisterLoadBenchmarks();
     RegisterNearMissBenchmarks();

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/bench_stores.h"
 
-#include "config/paths.h"
 #include "config/settings.h"
 #include "store/db/db_connection.h"
 #include "store/load/load_store.h"
 #include "store/poem_rows.h"
 #include "store/text_cp936.h"
+#include "tests/support/build_paths.h"
 
 #include <cstdlib>
 #include <exception>
@@ -30,8 +30,9 @@ namespace {
 void LoadShipped(TBenchStore& store) {
     TLoadRequest request;
     request.Source = 0;
-    request.ProgramDir = ProgramDir();
-    request.DatabasePassword = ReadSettings().DatabasePassword;
+    request.ProgramDir = BuildProgramDir();
+    request.JetReaderPath = BuildJetReader();
+    request.DatabasePassword = ReadSettings(request.ProgramDir).DatabasePassword;
     TLoadResult result = LoadSource(request);
     std::string boxes;
     for (const TLoadMessage& message : result.Messages) {

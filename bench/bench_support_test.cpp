@@ -121,9 +121,9 @@ TEST(ReferenceCommands, PsqlTakesTheServerOfAnOdbcString) {
     EXPECT_EQ(c.Env, std::vector<std::string>{"PGPASSWORD=p=;q"});
 }
 
-// The start-up hook scripts/bench times: the program reports its first dialog and ends.
+// The start-up hook scripts/bench times: the game's start reports its first dialog and ends.
 TEST(StartupProbe, ProgramReportsItsFirstDialogAndEnds) {
-    const std::string program = std::string(FHL_BIN_DIR) + "/feihualing";
+    const std::string program = FHL_BENCH_STARTUP;
     if (access(program.c_str(), X_OK) != 0) {
         GTEST_SKIP() << "the program is not built: " << program;
     }

@@ -12,13 +12,14 @@
 // be, more open files or threads at the end, or (when given) memory grown past the limit;
 // 77 when the build has no poems.sqlite.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/application.h"
 #include "app/message_box.h"
 #include "app/qtext.h"
 #include "app/uMain.h"
 #include "bench/heap_figures.h"
-#include "config/paths.h"
 #include "config/settings.h"
 #include "store/text_cp936.h"
+#include "tests/support/test_environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -289,26 +290,25 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
     unsetenv(kEnvRemoteConnectionString);
     unsetenv(kEnvDatabasePassword);
-    QApplication app(argc, argv);
-    SetProgramDirOverride(FHL_BIN_DIR);
+    int badBoxes = 0;
+    const TMessageBoxSink countBadBoxes = [&badBoxes](const TMessageBoxCall& call) {
+        if (AnsiToUtf8(call.Text) != "连接成功，你现在可以开始了......") {
+            ++badBoxes;
+            std::fprintf(stderr, "box: %s\n", AnsiToUtf8(call.Text).c_str());
+        }
+    };
+    TApplication app(argc, argv, countBadBoxes);
     if (!std::filesystem::exists(FHL_BIN_DIR "/poems.sqlite")) {
         std::fprintf(stderr, "poems.sqlite has not been built into %s\n", FHL_BIN_DIR);
         return 77; // skipped
     }
 
-    int badBoxes = 0;
     int loads = 0;
-    SetMessageBoxSink([&badBoxes](const TMessageBoxCall& call) {
-        if (AnsiToUtf8(call.Text) != "连接成功，你现在可以开始了......") {
-            ++badBoxes;
-            std::fprintf(stderr, "box: %s\n", AnsiToUtf8(call.Text).c_str());
-        }
-    });
     TDialogAnswerer dialogs;
     app.installEventFilter(&dialogs);
 
     const QString versusMode = QString::fromUtf8("人机大战（人机交替对诗）");
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment(countBadBoxes));
     dialogs.Choices = {QString::fromUtf8(kTang), versusMode};
     w.FormCreate(&w); // source dialog, load, screen, mode dialog
     dialogs.Keyword = QString::fromUtf8("月");
@@ -380,6 +380,5 @@ int main(int argc, char** argv) {
         {"ok", ok},
     };
     std::printf("%s\n", QJsonDocument(figures).toJson(QJsonDocument::Compact).constData());
-    SetMessageBoxSink({});
     return ok ? 0 : 1;
 }

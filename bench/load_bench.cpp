@@ -10,7 +10,6 @@
 #include "bench/child_process.h"
 #include "bench/reference_commands.h"
 #include "bench/timings.h"
-#include "config/paths.h"
 #include "config/settings.h"
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
@@ -18,6 +17,7 @@
 #include "store/index_prework.h"
 #include "store/poem_rows.h"
 #include "store/text_cp936.h"
+#include "tests/support/test_environment.h"
 
 #include <QScopeGuard>
 #include <benchmark/benchmark.h>
@@ -108,15 +108,13 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const TRemoteSource*
         return Skip(state, holdBig->Error);
     }
     std::string boxes;
-    SetMessageBoxSink([&](const TMessageBoxCall& call) { boxes += AnsiToUtf8(call.Text) + " "; });
-    auto cleanUp = qScopeGuard([] {
-        SetMessageBoxSink({});
-        unsetenv(kEnvRemoteConnectionString);
-    });
+    const TAppEnvironment environment = BuildEnvironment(
+        [&](const TMessageBoxCall& call) { boxes += AnsiToUtf8(call.Text) + " "; });
+    auto cleanUp = qScopeGuard([] { unsetenv(kEnvRemoteConnectionString); });
     std::unique_ptr<TfrmMain> big;
     if (holdBig != nullptr) {
         setenv(kEnvRemoteConnectionString, holdBig->ConnectionString.c_str(), 1);
-        big = std::make_unique<TfrmMain>();
+        big = std::make_unique<TfrmMain>(environment);
         big->Setup().FSourceIndex = 4;
         try {
             big->LoadPoems();
@@ -131,7 +129,7 @@ void LoadBenchmark(benchmark::State& state, uint8_t source, const TRemoteSource*
     if (remote != nullptr) {
         setenv(kEnvRemoteConnectionString, remote->ConnectionString.c_str(), 1);
     }
-    TfrmMain window;
+    TfrmMain window(environment);
     TTimings times;
     TTimings cpu;
     TTimings refTimes;
@@ -247,10 +245,10 @@ void IndexBuildBenchmark(benchmark::State& state, TStoreKind kind, bool afterRow
     state.counters["sentences"] = index.SentenceCount();
 }
 
-// The program started with FHL_EXIT_AT_FIRST_DIALOG=1: it writes one line and ends as soon
-// as its first dialog (the source dialog) is shown.
+// The game's start (bench/startup_main.cpp) with FHL_EXIT_AT_FIRST_DIALOG=1: it writes one
+// line and ends as soon as its first dialog (the source dialog) is shown.
 void StartUpBenchmark(benchmark::State& state) {
-    const std::string program = ProgramDir() + "feihualing";
+    const std::string program = FHL_BENCH_STARTUP;
     std::vector<std::string> env = {"FHL_EXIT_AT_FIRST_DIALOG=1"};
     const std::string platform = Env("FHL_BENCH_CHILD_QPA");
     if (!platform.empty()) {

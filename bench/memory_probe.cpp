@@ -10,6 +10,7 @@
 #include "bench/timings.h"
 #include "config/settings.h"
 #include "store/db/connection_string.h"
+#include "tests/support/test_environment.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -54,9 +55,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv(kEnvRemoteConnectionString, remote.c_str(), 1);
-    TApplication app(argc, argv);
-    SetMessageBoxSink([](const TMessageBoxCall&) {});
-    auto window = std::make_unique<TfrmMain>();
+    TApplication app(argc, argv, [](const TMessageBoxCall&) {});
+    auto window = std::make_unique<TfrmMain>(BuildEnvironment([](const TMessageBoxCall&) {}));
     window->Setup().FSourceIndex = 4;
     const uint64_t hwmBefore = StatusBytes("VmHWM");
     const uint64_t rssBefore = StatusBytes("VmRSS");

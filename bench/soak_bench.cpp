@@ -7,11 +7,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/heap_figures.h"
 #include "bench/soak_play.h"
-#include "config/paths.h"
 #include "config/settings.h"
 #include "store/db/db_connection.h"
 #include "store/db/poem_sources.h"
 #include "store/poem_rows.h"
+#include "tests/support/build_paths.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,8 +20,7 @@
 
 int main(int argc, char** argv) {
     const int64_t turns = argc > 1 ? std::strtoll(argv[1], nullptr, 10) : 100'000;
-    SetProgramDirOverride(FHL_BIN_DIR);
-    const TSettings settings = ReadSettings();
+    const TSettings settings = ReadSettings(BuildProgramDir());
     TPoemStore store;
     try {
         TDbConnection connection;

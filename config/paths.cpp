@@ -1,24 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/paths.h"
 
-#include <QCoreApplication>
+#include <filesystem>
+#include <system_error>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
-std::string& Override() {
-    static std::string dir;
-    return dir;
+
+std::filesystem::path ExecutablePath() {
+#ifdef _WIN32
+    std::wstring buffer(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    buffer.resize(n);
+    return std::filesystem::path(buffer);
+#else
+    std::error_code ec;
+    return std::filesystem::canonical("/proc/self/exe", ec);
+#endif
 }
+
 } // namespace
 
-void SetProgramDirOverride(const std::string& dir) {
-    Override() = dir;
-}
-
-std::string ProgramDir() {
-    std::string dir =
-        Override().empty() ? QCoreApplication::applicationDirPath().toStdString() : Override();
-    if (dir.empty() || dir.back() != '/') {
-        dir += '/';
+std::string ExecutableDir() {
+    const std::filesystem::path exe = ExecutablePath();
+    if (exe.empty()) {
+        return {};
     }
-    return dir;
+    const std::u8string dir = exe.parent_path().u8string();
+    std::string out(dir.begin(), dir.end());
+    if (out.back() != '/' && out.back() != '\\') {
+        out += '/';
+    }
+    return out;
 }

@@ -4,8 +4,6 @@
 
 #include <string>
 
-// Full path of the executable's directory with a trailing separator (UTF-8).
-std::string ProgramDir();
-
-// Tests point the program at a folder of their own; empty restores the real one.
-void SetProgramDirOverride(const std::string& dir);
+// Full path of the running executable's directory, symbolic links resolved, with a trailing
+// separator (UTF-8); empty when the system does not tell.
+std::string ExecutableDir();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/settings.h"
 
-#include "config/paths.h"
 #include "store/text_trim.h"
 
 #include <QDir>
@@ -162,9 +161,9 @@ std::string UserSettingsPath() {
     return (userDir + "/feihualing/").toStdString() + kSettingsFileName;
 }
 
-TSettings ReadSettings() {
+TSettings ReadSettings(const std::string& programDir) {
     TSettings s;
-    ReadIni(ProgramDir() + kSettingsFileName, s);
+    ReadIni(programDir + kSettingsFileName, s);
     const std::string user = UserSettingsPath();
     if (!user.empty()) {
         ReadIni(user, s);

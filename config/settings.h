@@ -36,7 +36,9 @@ inline constexpr const char* kEnvDatabasePassword = "FEIHUALING_DATABASE_PASSWOR
 inline constexpr const char* kEnvRemoteConnectionString = "FEIHUALING_REMOTE_CONNECTION_STRING";
 inline constexpr const char* kEnvClassConnectionString = "FEIHUALING_CLASS_CONNECTION_STRING";
 
-TSettings ReadSettings();
+// The shipped file in programDir (with its trailing separator), then the user's file, then the
+// environment variables.
+TSettings ReadSettings(const std::string& programDir);
 
 enum class TSettingsFileState { Absent, Readable, Unreadable };
 

@@ -1,7 +1,7 @@
 // Display-line cutting on any bytes: no line is empty or holds a line break, and the joined
 // text is the lines with CR LF between them.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "poempanel/poem_text.h"
+#include "app/view_rules/poem_text.h"
 
 #include <cstddef>
 #include <cstdint>

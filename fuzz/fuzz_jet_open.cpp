@@ -10,8 +10,8 @@
 #include "store/db/poem_sources.h"
 #include "store/poem_rows.h"
 #include "store/poem_store.h"
+#include "store/text_cp936.h"
 
-#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,10 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = WriteScratchFile(data, size);
     std::string password;
     try {
-        password = QString::fromStdU16String(ReadJetHeaderFile(path).Password).toStdString();
+        password = WideToUtf8(ReadJetHeaderFile(path).Password);
     } catch (const std::runtime_error&) {
     }
     TDbConnection connection;
+    connection.SetJetReaderPath(FHL_JET_READER);
     connection.SetConnectionString(LocalConnectionString(path, password));
     try {
         connection.Open();

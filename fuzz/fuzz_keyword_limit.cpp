@@ -2,7 +2,7 @@
 // the edit (UTF-16, any code units, unpaired surrogates included) and a limit of 0 to 3 bytes.
 // What the box keeps fits the limit and survives the trip to code page 936.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/keyword_limit.h"
+#include "app/view_rules/keyword_limit.h"
 #include "store/text_cp936.h"
 
 #include <cstddef>

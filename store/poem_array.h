@@ -9,6 +9,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/cursor_iterator.h"
 #include "store/pod_buffer.h"
 #include "store/poem_record.h"
 
@@ -23,58 +24,20 @@
 
 // The sentences of one stored poem, read as string views.
 class TSentenceView {
-  public:
-    class const_iterator {
-      public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        const_iterator() = default;
-        const_iterator(const char* text, const uint32_t* at) : FText(text), FAt(at) {}
-        std::string_view operator*() const { return Decode(FText, *FAt); }
-        std::string_view operator[](difference_type n) const { return Decode(FText, FAt[n]); }
-        const_iterator& operator++() {
-            ++FAt;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++FAt;
-            return before;
-        }
-        const_iterator& operator--() {
-            --FAt;
-            return *this;
-        }
-        const_iterator operator--(int) {
-            const_iterator before = *this;
-            --FAt;
-            return before;
-        }
-        const_iterator& operator+=(difference_type n) {
-            FAt += n;
-            return *this;
-        }
-        const_iterator& operator-=(difference_type n) {
-            FAt -= n;
-            return *this;
-        }
-        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
-        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
-        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-            return a.FAt - b.FAt;
-        }
-        bool operator==(const const_iterator& other) const { return FAt == other.FAt; }
-        auto operator<=>(const const_iterator& other) const { return FAt <=> other.FAt; }
-
-      private:
-        const char* FText = nullptr;
-        const uint32_t* FAt = nullptr;
+  private:
+    // Stands on a sentence's entry.
+    struct TCursor {
+        const char* Text = nullptr;
+        const uint32_t* At = nullptr;
+        std::string_view Read() const { return Decode(Text, *At); }
+        void Next() { ++At; }
+        void Advance(std::ptrdiff_t n) { At += n; }
+        std::ptrdiff_t Distance(const TCursor& other) const { return At - other.At; }
+        bool operator==(const TCursor& other) const { return At == other.At; }
     };
+
+  public:
+    using const_iterator = TCursorIterator<TCursor>;
     using iterator = const_iterator;
     using value_type = std::string_view;
     using size_type = size_t;
@@ -88,8 +51,8 @@ class TSentenceView {
     std::string_view operator[](size_t i) const { return Decode(FText, FEntries[i]); }
     std::string_view front() const { return (*this)[0]; }
     std::string_view back() const { return (*this)[FCount - 1]; }
-    const_iterator begin() const { return {FText, FEntries}; }
-    const_iterator end() const { return {FText, FEntries + FCount}; }
+    const_iterator begin() const { return const_iterator(TCursor{FText, FEntries}); }
+    const_iterator end() const { return const_iterator(TCursor{FText, FEntries + FCount}); }
 
     // Equal to a list of strings element by element.
     bool operator==(const std::vector<std::string>& other) const;
@@ -138,60 +101,22 @@ struct TStoredPoem {
 };
 
 class TPoemArray {
-  public:
-    class const_iterator {
-      public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = TStoredPoem;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = TStoredPoem;
-
-        const_iterator() = default;
-        const_iterator(const TPoemArray* poems, size_t i) : FPoems(poems), FIndex(i) {}
-        TStoredPoem operator*() const { return (*FPoems)[FIndex]; }
-        TStoredPoem operator[](difference_type n) const {
-            return (*FPoems)[FIndex + static_cast<size_t>(n)];
+  private:
+    // Stands on a poem's number.
+    struct TCursor {
+        const TPoemArray* Poems = nullptr;
+        size_t Index = 0;
+        TStoredPoem Read() const { return (*Poems)[Index]; }
+        void Next() { ++Index; }
+        void Advance(std::ptrdiff_t n) { Index += static_cast<size_t>(n); }
+        std::ptrdiff_t Distance(const TCursor& other) const {
+            return static_cast<std::ptrdiff_t>(Index) - static_cast<std::ptrdiff_t>(other.Index);
         }
-        const_iterator& operator++() {
-            ++FIndex;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++FIndex;
-            return before;
-        }
-        const_iterator& operator--() {
-            --FIndex;
-            return *this;
-        }
-        const_iterator operator--(int) {
-            const_iterator before = *this;
-            --FIndex;
-            return before;
-        }
-        const_iterator& operator+=(difference_type n) {
-            FIndex += static_cast<size_t>(n);
-            return *this;
-        }
-        const_iterator& operator-=(difference_type n) {
-            FIndex -= static_cast<size_t>(n);
-            return *this;
-        }
-        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
-        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
-        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
-            return static_cast<difference_type>(a.FIndex) - static_cast<difference_type>(b.FIndex);
-        }
-        bool operator==(const const_iterator& other) const { return FIndex == other.FIndex; }
-        auto operator<=>(const const_iterator& other) const { return FIndex <=> other.FIndex; }
-
-      private:
-        const TPoemArray* FPoems = nullptr;
-        size_t FIndex = 0;
+        bool operator==(const TCursor& other) const { return Index == other.Index; }
     };
+
+  public:
+    using const_iterator = TCursorIterator<TCursor>;
     using iterator = const_iterator;
     using value_type = TStoredPoem;
     using size_type = size_t;
@@ -223,8 +148,8 @@ class TPoemArray {
     }
     TStoredPoem front() const { return (*this)[0]; }
     TStoredPoem back() const { return (*this)[size() - 1]; }
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size()}; }
+    const_iterator begin() const { return const_iterator(TCursor{this, 0}); }
+    const_iterator end() const { return const_iterator(TCursor{this, size()}); }
 
     // Appends a copy of the poem, its sentences as they are (they need not come from its
     // content), and the usable entries of its Readings. A sentence is at most 255 bytes

@@ -7,6 +7,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/cursor_iterator.h"
 #include "store/pod_buffer.h"
 #include "store/poem_array.h"
 
@@ -24,50 +25,39 @@ struct TPostingCounts;
 // Ascending sentence numbers, kept as the differences between neighbours in a variable
 // number of bytes (seven bits each, the high bit set on all but the last), read one by one.
 class TPostingList {
-  public:
-    class const_iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = uint32_t;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = uint32_t;
+  private:
+    // Stands on one number: the bytes of the next difference and how many numbers are left.
+    struct TCursor {
+        const uint8_t* At = nullptr;
+        uint32_t Left = 0;
+        uint32_t Value = 0;
 
-        const_iterator() = default;
-        const_iterator(const uint8_t* at, uint32_t left) : FAt(at), FLeft(left) { Read(); }
-        uint32_t operator*() const { return FValue; }
-        const_iterator& operator++() {
-            --FLeft;
-            Read();
-            return *this;
+        TCursor() = default;
+        TCursor(const uint8_t* at, uint32_t left) : At(at), Left(left) { ReadDelta(); }
+        uint32_t Read() const { return Value; }
+        void Next() {
+            --Left;
+            ReadDelta();
         }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++*this;
-            return before;
-        }
-        bool operator==(const const_iterator& other) const { return FLeft == other.FLeft; }
-
-      private:
-        void Read() {
-            if (FLeft == 0) {
+        bool operator==(const TCursor& other) const { return Left == other.Left; }
+        void ReadDelta() {
+            if (Left == 0) {
                 return;
             }
             uint32_t delta = 0;
             for (unsigned shift = 0;; shift += 7) {
-                const uint8_t b = *FAt++;
+                const uint8_t b = *At++;
                 delta |= uint32_t{b & 0x7Fu} << shift;
                 if ((b & 0x80) == 0) {
                     break;
                 }
             }
-            FValue += delta;
+            Value += delta;
         }
-
-        const uint8_t* FAt = nullptr;
-        uint32_t FLeft = 0;
-        uint32_t FValue = 0;
     };
+
+  public:
+    using const_iterator = TCursorIterator<TCursor>;
     using iterator = const_iterator;
     using value_type = uint32_t;
     using size_type = size_t;
@@ -77,8 +67,8 @@ class TPostingList {
 
     size_t size() const { return FCount; }
     bool empty() const { return FCount == 0; }
-    const_iterator begin() const { return {FBytes, FCount}; }
-    const_iterator end() const { return {nullptr, 0}; }
+    const_iterator begin() const { return const_iterator(TCursor(FBytes, FCount)); }
+    const_iterator end() const { return const_iterator(TCursor(nullptr, 0)); }
 
   private:
     const uint8_t* FBytes = nullptr;

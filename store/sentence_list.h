@@ -5,6 +5,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/cursor_iterator.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,32 +27,17 @@ std::vector<std::string> SentencesToStrings(const TSentences& sentences) {
 }
 
 class TSentenceList {
-  public:
-    class const_iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        const_iterator() = default;
-        explicit const_iterator(const char* at) : FAt(at) {}
-        std::string_view operator*() const { return {FAt + 1, static_cast<unsigned char>(*FAt)}; }
-        const_iterator& operator++() {
-            FAt += 1 + static_cast<unsigned char>(*FAt);
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++*this;
-            return before;
-        }
-        bool operator==(const const_iterator&) const = default;
-
-      private:
-        const char* FAt = nullptr;
+  private:
+    // Stands on a sentence's length byte.
+    struct TCursor {
+        const char* At = nullptr;
+        std::string_view Read() const { return {At + 1, static_cast<unsigned char>(*At)}; }
+        void Next() { At += 1 + static_cast<unsigned char>(*At); }
+        bool operator==(const TCursor&) const = default;
     };
+
+  public:
+    using const_iterator = TCursorIterator<TCursor>;
     using iterator = const_iterator;
     using value_type = std::string_view;
     using size_type = size_t;
@@ -64,8 +51,8 @@ class TSentenceList {
     std::string_view operator[](size_t i) const;
     std::string_view front() const { return *begin(); }
     std::string_view back() const { return (*this)[FCount - 1]; }
-    const_iterator begin() const { return const_iterator(FBytes.data()); }
-    const_iterator end() const { return const_iterator(FBytes.data() + FBytes.size()); }
+    const_iterator begin() const { return const_iterator(TCursor{FBytes.data()}); }
+    const_iterator end() const { return const_iterator(TCursor{FBytes.data() + FBytes.size()}); }
 
     // A sentence is at most 255 bytes (std::length_error beyond).
     void push_back(std::string_view sentence);

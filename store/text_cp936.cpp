@@ -185,38 +185,46 @@ std::u16string AnsiToWide(std::string_view ansi) {
     return out;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
+std::u16string Utf8ToWide(std::string_view utf8) {
     if (utf8.empty()) {
         return {};
     }
     std::u16string wide(utf8.size() + 1, u'\0');
     int32_t n = 0;
     UErrorCode status = U_ZERO_ERROR;
-    // Malformed UTF-8 becomes U+FFFD, which has no code page 936 form and ends up as '?'.
+    // Malformed UTF-8 becomes U+FFFD (which has no code page 936 form: '?' there).
     u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &n, utf8.data(),
                          static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
     if (U_FAILURE(status)) {
         throw std::runtime_error("UTF-8 text could not be read");
     }
     wide.resize(static_cast<size_t>(n));
-    return WideToAnsi(wide);
+    return wide;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
-    std::u16string wide = AnsiToWide(ansi);
+std::string WideToUtf8(std::u16string_view wide) {
     if (wide.empty()) {
         return {};
     }
     std::string out(wide.size() * 3 + 1, '\0');
     int32_t n = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &n, wide.data(),
-                static_cast<int32_t>(wide.size()), &status);
+    // A lone surrogate becomes U+FFFD.
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &n, wide.data(),
+                       static_cast<int32_t>(wide.size()), 0xFFFD, nullptr, &status);
     if (U_FAILURE(status)) {
         throw std::runtime_error("text conversion to UTF-8 failed");
     }
     out.resize(static_cast<size_t>(n));
     return out;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8) {
+    return WideToAnsi(Utf8ToWide(utf8));
+}
+
+std::string AnsiToUtf8(std::string_view ansi) {
+    return WideToUtf8(AnsiToWide(ansi));
 }
 
 std::string TrimBytes(std::string_view text) {

@@ -18,5 +18,9 @@ std::string Utf8ToAnsi(std::string_view utf8);
 std::u16string AnsiToWide(std::string_view ansi);
 std::string AnsiToUtf8(std::string_view ansi);
 
+// UTF-8 and UTF-16 into each other; what is malformed becomes U+FFFD.
+std::u16string Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::u16string_view wide);
+
 // Removes leading and trailing bytes of value 32 or less (spaces and control characters).
 std::string TrimBytes(std::string_view text);

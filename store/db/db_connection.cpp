@@ -19,7 +19,7 @@ void TDbConnection::Open() {
     if (FProvider) {
         return;
     }
-    FProvider = OpenProvider(FConnectionString);
+    FProvider = OpenProvider(FConnectionString, FJetReaderPath);
 }
 
 void TDbConnection::Close() {

@@ -25,6 +25,8 @@ class TDbConnection {
     // UTF-8. Jet (Provider=Microsoft.Jet.OLEDB.4.0), SQL Server (SQLOLEDB, SQLNCLI*,
     // MSOLEDBSQL*) or any ODBC string (Driver=, DSN=).
     void SetConnectionString(std::string text) { FConnectionString = std::move(text); }
+    // The program that reads Jet files (store/db/jet_provider.h); a Jet string needs it.
+    void SetJetReaderPath(std::string path) { FJetReaderPath = std::move(path); }
     void Open();
     void Close();
     bool Connected() const { return FProvider != nullptr; }
@@ -32,6 +34,7 @@ class TDbConnection {
   private:
     friend class TDbQuery;
     std::string FConnectionString;
+    std::string FJetReaderPath;
     std::shared_ptr<TDbProvider> FProvider;
 };
 

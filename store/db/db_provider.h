@@ -25,5 +25,7 @@ class TDbProvider {
     virtual std::unique_ptr<TDbCursor> Execute(const std::string& sql) = 0;
 };
 
-// Opens the provider a connection string names. Throws TDbError on any failure.
-std::shared_ptr<TDbProvider> OpenProvider(const std::string& connectionString);
+// Opens the provider a connection string names (a Jet file through the reader program at
+// jetReaderPath). Throws TDbError on any failure.
+std::shared_ptr<TDbProvider> OpenProvider(const std::string& connectionString,
+                                          const std::string& jetReaderPath);

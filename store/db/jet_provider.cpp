@@ -7,7 +7,6 @@
 #include "store/db/jet_reader_protocol.h"
 #include "store/text_cp936.h"
 
-#include <QString>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -22,15 +21,6 @@ namespace {
 // A reader that sends nothing for this long is taken to be stuck.
 constexpr std::chrono::milliseconds kQuietLimit{15000};
 
-std::string& ReaderPathOverride() {
-    static std::string path;
-    return path;
-}
-
-std::u16string Utf8ToUtf16(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdU16String();
-}
-
 std::filesystem::path Utf8Path(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
@@ -40,10 +30,10 @@ std::string DamagedMessage(const std::string& path) {
 }
 
 // A reader that has opened the file and waits for statements.
-std::unique_ptr<TChildReader> StartReader(const std::string& path) {
+std::unique_ptr<TChildReader> StartReader(const std::string& readerPath, const std::string& path) {
     auto reader =
-        std::make_unique<TChildReader>(std::vector<std::string>{JetReaderPath(), path},
-                                       kJetReaderFd, kQuietLimit, JetBadFormatMessage(path));
+        std::make_unique<TChildReader>(std::vector<std::string>{readerPath, path}, kJetReaderFd,
+                                       kQuietLimit, JetBadFormatMessage(path));
     TChildFrame frame;
     if (!reader->Next(frame) || frame.Kind != 'O') {
         throw TDbError(JetBadFormatMessage(path));
@@ -56,6 +46,7 @@ std::unique_ptr<TChildReader> StartReader(const std::string& path) {
 // statement of the connection, unless a statement is left before its end (its rows still
 // come, so that reader is ended and the next statement starts another).
 struct TJetSession {
+    std::string ReaderPath;
     std::string Path;
     std::unique_ptr<TChildReader> Idle;
 
@@ -63,7 +54,7 @@ struct TJetSession {
         if (Idle && Idle->Running()) {
             return std::move(Idle);
         }
-        return StartReader(Path);
+        return StartReader(ReaderPath, Path);
     }
 };
 
@@ -150,7 +141,8 @@ class TJetProvider : public TDbProvider {
 
 } // namespace
 
-std::shared_ptr<TDbProvider> OpenJetProvider(const TConnParams& params) {
+std::shared_ptr<TDbProvider> OpenJetProvider(const TConnParams& params,
+                                             const std::string& readerPath) {
     const std::string path = params.Find("Data Source").value_or("");
     if (auto lcid = params.Find("Locale Identifier")) {
         long value = 0;
@@ -178,33 +170,18 @@ std::shared_ptr<TDbProvider> OpenJetProvider(const TConnParams& params) {
     // A file without a password opens whatever password is given, as with Jet.
     if (!header.Password.empty()) {
         const std::string given = params.Find("Jet OLEDB:Database Password").value_or("");
-        if (Utf8ToUtf16(given) != header.Password) {
+        if (Utf8ToWide(given) != header.Password) {
             throw TDbError("Not a valid password.");
         }
     }
 
     auto session = std::make_shared<TJetSession>();
+    session->ReaderPath = readerPath;
     session->Path = path;
-    session->Idle = StartReader(path);
+    session->Idle = StartReader(readerPath, path);
     return std::make_shared<TJetProvider>(std::move(session));
 }
 
-void SetJetReaderPath(std::string path) {
-    ReaderPathOverride() = std::move(path);
-}
-
-std::string JetReaderPath() {
-    if (!ReaderPathOverride().empty()) {
-        return ReaderPathOverride();
-    }
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path dir = self.parent_path();
-    const std::filesystem::path beside = dir / kJetReaderName;
-    // Development programs (tests, benchmarks) are built into a folder beside the program's.
-    const std::filesystem::path sibling = dir.parent_path() / "bin" / kJetReaderName;
-    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(sibling, ec)) {
-        return sibling.string();
-    }
-    return beside.string();
+std::string JetReaderBeside(const std::string& programDir) {
+    return programDir + kJetReaderName;
 }

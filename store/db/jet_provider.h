@@ -12,9 +12,9 @@
 // Opens Data Source after checking Jet OLEDB:Database Password against the password kept
 // in the file's header. Throws TDbError as Jet words it: a missing file, a file that is
 // not a Jet database, a wrong password ("Not a valid password.").
-std::shared_ptr<TDbProvider> OpenJetProvider(const TConnParams& params);
+// The reader program at readerPath does the reading (mdbtools in a process of its own).
+std::shared_ptr<TDbProvider> OpenJetProvider(const TConnParams& params,
+                                             const std::string& readerPath);
 
-// Where the reader program is: a path set here, else beside the running executable (or, for
-// programs of the build that live in a folder beside the program's, in its bin/).
-std::string JetReaderPath();
-void SetJetReaderPath(std::string path);
+// Where the reader program lies in a program folder (given with its trailing separator).
+std::string JetReaderBeside(const std::string& programDir);

@@ -5,12 +5,12 @@
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"
 
-#include <QString>
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <sql.h>
 #include <sqlext.h>
+#include <unicode/uchar.h>
 #include <utility>
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 class TSecretScrubber {
   public:
     explicit TSecretScrubber(const std::string& connectionString) {
-        FSecrets.push_back(QString::fromStdString(connectionString));
+        FSecrets.push_back(connectionString);
         try {
             const TConnParams params = TConnParams::Parse(connectionString);
             for (const auto& item : params.Items()) {
@@ -36,7 +36,7 @@ class TSecretScrubber {
     // A driver that splits the string its own way may echo a piece of a password (the part
     // before a ';' of a braced value, say): the pieces go too, unless too short to matter.
     void AddSecret(const std::string& value) {
-        FSecrets.push_back(QString::fromStdString(value));
+        FSecrets.push_back(value);
         size_t start = 0;
         while (start <= value.size()) {
             size_t end = value.find_first_of(";{}= ", start);
@@ -44,30 +44,39 @@ class TSecretScrubber {
                 end = value.size();
             }
             if (end - start >= 4 && end - start < value.size()) {
-                FSecrets.push_back(QString::fromStdString(value.substr(start, end - start)));
+                FSecrets.push_back(value.substr(start, end - start));
             }
             start = end + 1;
         }
         // Longest first, so that a piece never breaks up the whole before it is replaced.
         std::sort(FSecrets.begin(), FSecrets.end(),
-                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
+                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     }
 
     std::string Clean(const std::u16string& message) const {
-        QString text = QString::fromStdU16String(message).trimmed();
-        if (text.isEmpty()) {
-            text = QStringLiteral("Unknown database error");
+        std::u16string_view trimmed = message;
+        while (!trimmed.empty() && u_isUWhiteSpace(trimmed.front())) {
+            trimmed.remove_prefix(1);
         }
-        for (const QString& secret : FSecrets) {
-            if (!secret.isEmpty()) {
-                text.replace(secret, QStringLiteral("***"));
+        while (!trimmed.empty() && u_isUWhiteSpace(trimmed.back())) {
+            trimmed.remove_suffix(1);
+        }
+        // UTF-8 is self-synchronising: a secret's bytes found in the text are whole characters.
+        std::string text = trimmed.empty() ? "Unknown database error" : WideToUtf8(trimmed);
+        for (const std::string& secret : FSecrets) {
+            if (secret.empty()) {
+                continue;
+            }
+            for (size_t at = text.find(secret); at != std::string::npos;
+                 at = text.find(secret, at + 3)) {
+                text.replace(at, secret.size(), "***");
             }
         }
-        return text.toStdString();
+        return text;
     }
 
   private:
-    std::vector<QString> FSecrets;
+    std::vector<std::string> FSecrets;
 };
 
 // unixODBC looks a data source up by the DSN (or FILEDSN) value as written, braces and all:

@@ -44,6 +44,7 @@ int64_t CountRows(TDbConnection& connection, const TPoemSource& source) {
 void LoadRows(const TLoadRequest& request, const TLoadEvents& events, TLoadResult& result) {
     const TPoemSource& source = kPoemSources[request.Source];
     TDbConnection connection;
+    connection.SetJetReaderPath(request.JetReaderPath);
     int64_t total = 0;
     if (source.Remote) {
         // The shipped 其他诗词 comes from its image when that is whole and current.

@@ -22,6 +22,7 @@
 struct TLoadRequest {
     int Source = 0;               // index into kPoemSources
     std::string ProgramDir;       // with its trailing separator: db21.mdb, poems.sqlite, the image
+    std::string JetReaderPath;    // the program that reads db21.mdb (store/db/jet_provider.h)
     std::string DatabasePassword; // UTF-8
     std::string RemoteConnectionString; // UTF-8; never logged or shown
     bool UseImage = true;               // false: always read the rows

@@ -3,8 +3,8 @@
 #include "app/turn_timer.h"
 #include "app/uMain.h"
 #include "app/widgets/input_edit.h"
-#include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QFile>
@@ -22,15 +22,13 @@ namespace {
 // Start-up runs against a folder of the test's own, with no database in it.
 class StartupTest : public testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDirOverride(dir.path().toStdString());
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override {
         EXPECT_EQ(dialogs.Stuck, 0) << "a dialog stayed open after it was confirmed";
         EXPECT_LE(dialogs.Seen.size(), 2u) << "only the source and mode dialogs open";
-        SetProgramDirOverride("");
     }
+
+    TAppEnvironment Env() { return TestEnvironment(dir.path().toStdString(), boxes.Sink()); }
 
     QTemporaryDir dir;
     TMessageBoxRecorder boxes;
@@ -38,7 +36,7 @@ class StartupTest : public testing::Test {
 };
 
 TEST_F(StartupTest, WithoutIconAndPictureStartsSilentlyOnTheFlatBackground) {
-    TfrmMain w;
+    TfrmMain w(Env());
     w.FormCreate(&w);
     EXPECT_EQ(w.windowTitle(), Q("汀墨诗词飞花令"));
     EXPECT_EQ(w.width(), 800);
@@ -67,7 +65,7 @@ TEST_F(StartupTest, LoadsPictureAndIconBesideTheProgram) {
     ASSERT_TRUE(icon.save(dir.filePath("Tinkmoor.ico"), "ICO") ||
                 icon.save(dir.filePath("Tinkmoor.ico"), "PNG"));
 
-    TfrmMain w;
+    TfrmMain w(Env());
     w.FormCreate(&w);
     ASSERT_TRUE(w.Background());
     EXPECT_EQ(w.Background()->size(), QSize(40, 10));
@@ -80,7 +78,7 @@ TEST_F(StartupTest, BrokenPictureFallsBackSilently) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a bitmap");
     f.close();
-    TfrmMain w;
+    TfrmMain w(Env());
     w.FormCreate(&w);
     EXPECT_EQ(w.Background()->size(), QSize(800, 715));
 }
@@ -159,7 +157,7 @@ TEST_F(StartupTest, ALoadThatFailsLeavesAWorkingWindowWithTheErrorShown) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x')); // not a Jet database: opening it fails
     f.close();
-    TfrmMain w;
+    TfrmMain w(Env());
     w.FormCreate(&w);
     ASSERT_EQ(boxes.Calls.size(), 1u);
     EXPECT_EQ(boxes.Calls[0].Caption, A("汀墨诗词飞花令"));
@@ -182,7 +180,7 @@ class KeyPreviewTest : public StartupTest {
         w.activateWindow();
         w.Screen().FInputEdit->setFocus();
     }
-    TfrmMain w;
+    TfrmMain w{Env()};
 };
 
 TEST_F(KeyPreviewTest, TAndF3TogglePanelWithAnyModifiers) {
@@ -207,7 +205,7 @@ TEST_F(KeyPreviewTest, TStillReachesTheInputEdit) {
 }
 
 TEST(KeyPreview, KeysDoNothingWhenStartUpStoppedBeforeTheScreen) {
-    TfrmMain w; // FormCreate never ran: no controls
+    TfrmMain w(BuildEnvironment()); // FormCreate never ran: no controls
     quint16 keys[] = {84, 114, 116};
     for (quint16 key : keys) {
         quint16 k = key;

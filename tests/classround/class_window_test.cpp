@@ -9,6 +9,7 @@
 #include "store/text_cp936.h"
 #include "tests/classround/class_test_server.h"
 #include "tests/support/needs.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QLabel>
@@ -58,6 +59,7 @@ class ClassWindowTest : public testing::Test {
         link.MarkUsed = [this](const std::string& line) { Game->MarkUsed(line); };
         link.Check = [this](const std::string& line) { return Game->Check(line); };
         link.Source = [] { return 0; };
+        link.Messages = boxes.Sink();
         View = std::make_unique<TClassRoundView>(std::move(mine), std::move(link));
     }
 
@@ -70,7 +72,7 @@ class ClassWindowTest : public testing::Test {
     TMessageBoxRecorder boxes;
     TClassTestDatabase Db;
     std::string Error;
-    TfrmMain w;
+    TfrmMain w{BuildEnvironment(boxes.Sink())};
     std::unique_ptr<TFeihualingGame> Game;
     std::unique_ptr<TClassClient> Teacher;
     std::unique_ptr<TClassClient> Other;

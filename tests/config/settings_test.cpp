@@ -1,7 +1,6 @@
 // The settings: the shipped file beside the program, the user's file, then the environment;
 // the published default password when none of them names one.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/paths.h"
 #include "config/settings.h"
 
 #include <QDir>
@@ -29,7 +28,6 @@ class Settings : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(programDir.isValid());
-        SetProgramDirOverride(programDir.path().toStdString());
         unsetenv(kEnvDatabasePassword);
         unsetenv(kEnvRemoteConnectionString);
         unsetenv(kEnvClassConnectionString);
@@ -41,9 +39,9 @@ class Settings : public testing::Test {
         unsetenv(kEnvDatabasePassword);
         unsetenv(kEnvRemoteConnectionString);
         unsetenv(kEnvClassConnectionString);
-        SetProgramDirOverride("");
     }
     QString ShippedIni() const { return programDir.filePath(kSettingsFileName); }
+    TSettings ReadSettings() const { return ::ReadSettings(programDir.path().toStdString() + "/"); }
 
     QTemporaryDir programDir;
     QString userIni;

@@ -5,6 +5,7 @@
 #include "store/db/poem_sources.h"
 #include "store/sentence_split.h"
 #include "store/text_cp936.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/needs.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ class Db21Test : public ::testing::Test {
     // Runs a rows query as the loader does and returns every row.
     static std::vector<TRow> Rows(const std::string& sql) {
         TDbConnection conn;
+        conn.SetJetReaderPath(BuildJetReader());
         conn.SetConnectionString(LocalConnectionString(kDb21.string(), ShippedPassword()));
         conn.Open();
         TDbQuery query(conn);
@@ -90,6 +92,7 @@ class Db21Test : public ::testing::Test {
 
 TEST_F(Db21Test, WrongPasswordIsRefused) {
     TDbConnection conn;
+    conn.SetJetReaderPath(BuildJetReader());
     conn.SetConnectionString(LocalConnectionString(kDb21.string(), ShippedPassword() + "x"));
     EXPECT_THROW(conn.Open(), TDbError);
 }
@@ -358,7 +361,8 @@ TEST_F(Db21Test, SchoolTextsReadAsTheTextbooks) {
         {"氓", "佚名", "女也不爽，士贰其行。", -1},
         {"题临安邸", "林升", "暖风熏得游人醉", 7},
         {"江城子·乙卯正月二十日夜记梦", "苏轼", "料得年年肠断处", 0},
-        {"菩萨蛮·书江西造口壁", "辛弃疾", "西北望长安。\r\n可怜无数山。\r\n青山遮不住。\r\n毕竟东流去。", 0},
+        {"菩萨蛮·书江西造口壁", "辛弃疾",
+         "西北望长安。\r\n可怜无数山。\r\n青山遮不住。\r\n毕竟东流去。", 0},
     };
     for (const TSchoolReading& c : cases) {
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const TRow& r) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/connection_string.h"
 #include "store/db/db_connection.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/needs.h"
 
 #include <filesystem>
@@ -45,6 +46,7 @@ class AccessPasswordFiles : public AccessFiles, public testing::WithParamInterfa
 
 TEST_P(AccessPasswordFiles, OpenWithThePasswordAndRefuseAWrongOne) {
     TDbConnection conn;
+    conn.SetJetReaderPath(BuildJetReader());
     conn.SetConnectionString(JetString(File(GetParam()), "password"));
     ASSERT_NO_THROW(conn.Open());
     EXPECT_EQ(ReadData(conn, "SELECT * FROM Table1 WHERE 1=1"),
@@ -53,6 +55,7 @@ TEST_P(AccessPasswordFiles, OpenWithThePasswordAndRefuseAWrongOne) {
 
     for (const char* wrong : {"Password", "passwor", "", "password "}) {
         TDbConnection bad;
+        bad.SetJetReaderPath(BuildJetReader());
         bad.SetConnectionString(JetString(File(GetParam()), wrong));
         try {
             bad.Open();
@@ -69,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, AccessPasswordFiles,
 
 TEST_F(AccessFiles, RowQueriesRunAsTheLoaderWritesThem) {
     TDbConnection conn;
+    conn.SetJetReaderPath(BuildJetReader());
     conn.SetConnectionString(JetString(File("V2000_no-password.mdb"), "anything"));
     conn.Open();
     EXPECT_EQ(ReadData(conn, "SELECT * FROM Table1 WHERE 1=1 AND ID<3"),
@@ -95,12 +99,14 @@ TEST_F(AccessFiles, RowQueriesRunAsTheLoaderWritesThem) {
 
 TEST_F(AccessFiles, MissingAndForeignFilesAreRefused) {
     TDbConnection conn;
+    conn.SetJetReaderPath(BuildJetReader());
     conn.SetConnectionString(JetString(File("no-such.mdb"), "password"));
     EXPECT_THROW(conn.Open(), TDbError);
 
     std::filesystem::path tmp = std::filesystem::temp_directory_path() / "fhl_not_jet.mdb";
     std::ofstream(tmp) << std::string(8192, 'x');
     TDbConnection foreign;
+    foreign.SetJetReaderPath(BuildJetReader());
     foreign.SetConnectionString(JetString(tmp.string(), "password"));
     try {
         foreign.Open();

@@ -8,6 +8,7 @@
 #include "store/db/jet_provider.h"
 #include "store/db/poem_sources.h"
 #include "store/text_cp936.h"
+#include "tests/support/build_paths.h"
 
 #include <dirent.h>
 #include <filesystem>
@@ -87,6 +88,7 @@ size_t ReadRows(TDbConnection& c, const std::string& sql) {
 TEST_F(JetReader, OneReaderServesTheWholeConnection) {
     const unsigned long before = ChildProcessesStarted();
     TDbConnection c;
+    c.SetJetReaderPath(BuildJetReader());
     c.SetConnectionString(ConnString());
     c.Open();
     EXPECT_EQ(ReadRows(c, RowsQuery(kPoemSources[0])), size_t{kRows});
@@ -103,6 +105,7 @@ TEST_F(JetReader, OneReaderServesTheWholeConnection) {
 
 TEST_F(JetReader, AQueryLeftEarlyEndsItsReader) {
     TDbConnection c;
+    c.SetJetReaderPath(BuildJetReader());
     c.SetConnectionString(ConnString());
     c.Open();
     {
@@ -136,6 +139,8 @@ TEST_F(JetReader, LongMemoTextsComeBackWhole) {
     WriteJetFile({{t}, u"lark7391", 45000.5}, file.string());
 
     TDbConnection c;
+
+    c.SetJetReaderPath(BuildJetReader());
     c.SetConnectionString(LocalConnectionString(file.string(), "lark7391"));
     c.Open();
     TDbQuery q(c);
@@ -165,6 +170,7 @@ TEST_F(JetReader, RefusalsComeFromTheFilesHeaderWithoutAReader) {
     const unsigned long before = ChildProcessesStarted();
     for (const auto& c : cases) {
         TDbConnection conn;
+        conn.SetJetReaderPath(BuildJetReader());
         conn.SetConnectionString(LocalConnectionString(c.Path, c.Password));
         try {
             conn.Open();
@@ -193,6 +199,7 @@ TEST_F(JetReader, ADamagedFileIsADatabaseErrorAndNoReaderStays) {
         std::string error;
         try {
             TDbConnection c;
+            c.SetJetReaderPath(BuildJetReader());
             c.SetConnectionString(LocalConnectionString(path.string(), "lark7391"));
             c.Open();
             ReadRows(c, RowsQuery(kPoemSources[0]));
@@ -205,8 +212,8 @@ TEST_F(JetReader, ADamagedFileIsADatabaseErrorAndNoReaderStays) {
 }
 
 TEST_F(JetReader, AMissingReaderProgramIsADatabaseError) {
-    SetJetReaderPath((dir / "no-reader").string());
     TDbConnection c;
+    c.SetJetReaderPath((dir / "no-reader").string());
     c.SetConnectionString(ConnString());
     std::string error;
     try {
@@ -214,7 +221,6 @@ TEST_F(JetReader, AMissingReaderProgramIsADatabaseError) {
     } catch (const TDbError& e) {
         error = e.what();
     }
-    SetJetReaderPath("");
     EXPECT_EQ(error.rfind("Cannot start the database reader", 0), 0u) << error;
     EXPECT_FALSE(c.Connected());
 }

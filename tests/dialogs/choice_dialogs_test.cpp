@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QAbstractButton>
@@ -82,7 +83,7 @@ void ExpectDialogFrame(const TFrameLook& look, QSize client) {
 }
 
 TEST(SourceDialog, LooksAsDesignedAndPreselectsTheCurrentSource) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     w.Setup().FSourceIndex = 3;
     TFrameLook look;
     TDialogDriver driver;
@@ -119,7 +120,7 @@ std::vector<CloseCase> CloseCases() {
 class SourceDialogClose : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(SourceDialogClose, StoresTheChoiceOnlyWhenConfirmed) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     w.Setup().FSourceIndex = 0;
     TDialogDriver driver;
     driver.Then(Both(ClickItem(2), GetParam().close));
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SourceDialogClose, testing::ValuesIn(CloseCases()
                          [](const testing::TestParamInfo<CloseCase>& p) { return p.param.name; });
 
 TEST(SourceDialog, ASecondCallShowsTheSourceChosenLast) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     int shownSecond = -1;
     TDialogDriver driver;
     driver.Then(Both(ClickItem(4), PressKey(Qt::Key_Return)))
@@ -145,7 +146,7 @@ TEST(SourceDialog, ASecondCallShowsTheSourceChosenLast) {
 }
 
 TEST(SourceDialog, AnOutOfRangeSourceShowsTheFirstItemSelected) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     w.Setup().FSourceIndex = 9;
     int shown = -1;
     TDialogDriver driver;
@@ -156,7 +157,7 @@ TEST(SourceDialog, AnOutOfRangeSourceShowsTheFirstItemSelected) {
 }
 
 TEST(SourceDialog, KeepsExactlyOneItemSelected) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     std::vector<int> checkedCounts;
     auto count = [&](QDialog& d) {
         int n = 0;
@@ -183,7 +184,7 @@ TEST(SourceDialog, KeepsExactlyOneItemSelected) {
 }
 
 TEST(SourceDialog, ItemTakesAClickAnywhereOnItsRow) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     TDialogDriver driver;
     driver.Then([](QDialog& d) {
         QAbstractButton* item = RadioItems(d)[3];
@@ -195,7 +196,7 @@ TEST(SourceDialog, ItemTakesAClickAnywhereOnItsRow) {
 }
 
 TEST(ModeDialog, LooksAsDesignedAndAlwaysOpensOnSinglePractice) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     w.Setup().FVersusComputer = true;
     TFrameLook look;
     TDialogDriver driver;
@@ -217,7 +218,7 @@ TEST(ModeDialog, LooksAsDesignedAndAlwaysOpensOnSinglePractice) {
 class ModeDialogClose : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(ModeDialogClose, StoresTheModeOnlyWhenConfirmed) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     w.Setup().FVersusComputer = false;
     TDialogDriver driver;
     driver.Then(Both(ClickItem(1), GetParam().close));
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ModeDialogClose, testing::ValuesIn(CloseCases()),
                          [](const testing::TestParamInfo<CloseCase>& p) { return p.param.name; });
 
 TEST(ModeDialog, ConfirmingTheFirstItemSwitchesToSinglePractice) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     w.Setup().FVersusComputer = true;
     TDialogDriver driver;
     driver.Then(ClickButton("确定"));
@@ -239,7 +240,7 @@ TEST(ModeDialog, ConfirmingTheFirstItemSwitchesToSinglePractice) {
 }
 
 TEST(ModeDialog, ArrowKeyAndEnterChooseTheComputer) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment());
     TDialogDriver driver;
     driver.Then(Both(PressKey(Qt::Key_Down), PressKey(Qt::Key_Return)));
     EXPECT_TRUE(w.ChooseMode());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/keyword_limit.h"
-#include "dialogs/radio_group_layout.h"
+#include "app/view_rules/keyword_limit.h"
+#include "app/view_rules/radio_group_layout.h"
 
 #include <gtest/gtest.h>
 

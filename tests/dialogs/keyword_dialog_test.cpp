@@ -262,9 +262,9 @@ TEST_F(KeywordDialog, IsGoneAlsoWhenAnErrorInterruptsIt) {
         SendKey(KeywordBox(d), Qt::Key_Return);
     });
     // The blank-entry box fails while the dialog is still in hand.
-    SetMessageBoxSink([](const TMessageBoxCall&) { throw std::runtime_error("no box"); });
+    onBox = [](const TMessageBoxCall&) { throw std::runtime_error("no box"); };
     EXPECT_THROW(w.AskKeyword(), std::runtime_error);
-    SetMessageBoxSink([this](const TMessageBoxCall& call) { boxes.Calls.push_back(call); });
+    onBox = nullptr;
     EXPECT_TRUE(seen.isNull());
     EXPECT_FALSE(w.Game().Playing());
 }

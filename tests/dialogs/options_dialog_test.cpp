@@ -169,7 +169,7 @@ TEST_F(OptionsDialog, ConfirmedOptionsAreSavedAndReadBackByTheNextStart) {
     w.EditOptions();
     EXPECT_EQ(checked, 2);
 
-    TfrmMain again;
+    TfrmMain again(Env());
     dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
     again.FormCreate(&again);
     EXPECT_EQ(again.Setup().FOptions.ComputerLevel, TComputerLevel::Beginner);
@@ -191,7 +191,7 @@ TEST_F(OptionsDialog, SuggestCorrectionIsOnByDefaultAndSavedWhenTurnedOff) {
     EXPECT_FALSE(w.Setup().FOptions.SuggestCorrection);
     EXPECT_TRUE(SettingsText().contains("SuggestCorrection=0\n"));
 
-    TfrmMain again;
+    TfrmMain again(Env());
     dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
     again.FormCreate(&again);
     EXPECT_FALSE(again.Setup().FOptions.SuggestCorrection);
@@ -218,7 +218,7 @@ TEST_F(OptionsDialog, ReadingsAreOnByDefaultAndTheChoiceIsKept) {
         EXPECT_EQ(w.Setup().FOptions.Readings, on);
         EXPECT_EQ(SettingsText().contains("Readings=0\n"), !on);
 
-        TfrmMain again;
+        TfrmMain again(Env());
         dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
         again.FormCreate(&again);
         EXPECT_EQ(again.Setup().FOptions.Readings, on);
@@ -228,7 +228,7 @@ TEST_F(OptionsDialog, ReadingsAreOnByDefaultAndTheChoiceIsKept) {
                                    std::pair{"[Options]\nReadings=false\n", false},
                                    std::pair{"[Options]\nReadings=maybe\n", true}}) {
         WriteSettings(text);
-        TfrmMain again;
+        TfrmMain again(Env());
         dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
         again.FormCreate(&again);
         EXPECT_EQ(again.Setup().FOptions.Readings, on) << text;

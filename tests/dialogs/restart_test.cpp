@@ -12,6 +12,7 @@ namespace {
 
 class Restart : public StartedWindow {
   protected:
+    using StartedWindow::StartedWindow;
     void SetUp() override {
         StartedWindow::SetUp();
         w.show();
@@ -207,12 +208,12 @@ TEST_F(Restart, SwitchingSourceEndsAtAnErrorTheLoaderPassesOn) {
 // The shipped database, from the build's program folder.
 class RestartOnShippedDatabase : public Restart {
   protected:
+    RestartOnShippedDatabase() : Restart(FHL_BIN_DIR) {}
     void SetUp() override {
         if (!QFile::exists(QString::fromUtf8(FHL_BIN_DIR "/db21.mdb"))) {
             FHL_MISSING() << "db21.mdb has not been built into " FHL_BIN_DIR;
         }
         Restart::SetUp();
-        SetProgramDirOverride(FHL_BIN_DIR);
     }
 };
 

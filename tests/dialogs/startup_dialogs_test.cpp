@@ -1,8 +1,8 @@
 // Start-up through the source and mode dialogs; cancelling either ends the program.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
-#include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QTemporaryDir>
@@ -12,16 +12,14 @@ namespace {
 
 class StartupDialogs : public testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDirOverride(dir.path().toStdString());
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override {
         EXPECT_EQ(dialogs.Unexpected, 0) << "a dialog opened that the test did not expect";
         EXPECT_EQ(dialogs.Stuck, 0) << "a dialog stayed open after its step";
         EXPECT_EQ(dialogs.Pending(), 0u) << "a dialog that should have opened did not";
-        SetProgramDirOverride("");
     }
+    TAppEnvironment Env() { return TestEnvironment(dir.path().toStdString(), boxes.Sink()); }
+
     QTemporaryDir dir;
     TMessageBoxRecorder boxes;
     TDialogDriver dialogs;
@@ -30,7 +28,7 @@ class StartupDialogs : public testing::Test {
 TEST_F(StartupDialogs, SourceThenModeConfirmedCompletesStartUpWithoutAGame) {
     dialogs.Then(Both(ClickItem(1), PressKey(Qt::Key_Return)))
         .Then(Both(ClickItem(1), ClickButton("确定")));
-    TfrmMain w;
+    TfrmMain w(Env());
     w.FormCreate(&w);
     EXPECT_EQ(dialogs.Seen, std::vector<QString>({Q("选择诗词范围"), Q("选择游戏模式")}));
     EXPECT_FALSE(w.TerminateRequested());
@@ -42,7 +40,7 @@ TEST_F(StartupDialogs, SourceThenModeConfirmedCompletesStartUpWithoutAGame) {
 
 TEST_F(StartupDialogs, CancellingTheSourceEndsBeforeLoadingAndNeverAsksTheMode) {
     dialogs.Then(PressKey(Qt::Key_Escape));
-    TfrmMain w;
+    TfrmMain w(Env());
     w.FormCreate(&w);
     EXPECT_TRUE(w.TerminateRequested());
     EXPECT_EQ(dialogs.Seen.size(), 1u);
@@ -52,7 +50,7 @@ TEST_F(StartupDialogs, CancellingTheSourceEndsBeforeLoadingAndNeverAsksTheMode) 
 
 TEST_F(StartupDialogs, CancellingTheModeEndsAfterLoadingAndBuilding) {
     dialogs.Then(PressKey(Qt::Key_Return)).Then(CloseBox());
-    TfrmMain w;
+    TfrmMain w(Env());
     w.FormCreate(&w);
     EXPECT_TRUE(w.TerminateRequested());
     EXPECT_EQ(dialogs.Seen.size(), 2u);

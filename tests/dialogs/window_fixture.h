@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/uMain.h"
-#include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QTemporaryDir>
@@ -13,9 +13,12 @@
 
 class StartedWindow : public testing::Test {
   protected:
+    StartedWindow() = default;
+    // The window's program folder is programDir instead.
+    explicit StartedWindow(std::string programDir) : programDir(std::move(programDir)) {}
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        SetProgramDirOverride(dir.path().toStdString());
         dialogs.Then(PressKey(Qt::Key_Return)).Then(PressKey(Qt::Key_Return));
         w.FormCreate(&w);
         ASSERT_EQ(dialogs.Seen.size(), 2u);
@@ -27,7 +30,6 @@ class StartedWindow : public testing::Test {
         EXPECT_EQ(dialogs.Unexpected, 0);
         EXPECT_EQ(dialogs.Stuck, 0);
         EXPECT_EQ(dialogs.Pending(), 0u) << "a dialog that should have opened did not";
-        SetProgramDirOverride("");
     }
 
     // A game that has been played for a while, so that a new start shows.
@@ -46,8 +48,22 @@ class StartedWindow : public testing::Test {
     }
     bool GameUntouched() const { return w.Game().Playing() && w.Game().Used().Count() == 1; }
 
+    // The window's boxes: recorded, or to onBox while that is set.
+    TAppEnvironment Env() {
+        return TestEnvironment(programDir.empty() ? dir.path().toStdString() : programDir,
+                               [this](const TMessageBoxCall& call) {
+                                   if (onBox) {
+                                       onBox(call);
+                                   } else {
+                                       boxes.Calls.push_back(call);
+                                   }
+                               });
+    }
+
     QTemporaryDir dir;
+    std::string programDir;
     TMessageBoxRecorder boxes;
-    TfrmMain w;
+    TMessageBoxSink onBox;
+    TfrmMain w{Env()};
     TDialogDriver dialogs;
 };

@@ -3,9 +3,9 @@
 // clicks on the real controls.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
-#include "config/paths.h"
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/needs.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QAbstractButton>
@@ -27,13 +27,11 @@ class EndToEnd : public testing::Test {
         if (!QFile::exists(QString::fromUtf8(FHL_BIN_DIR "/db21.mdb"))) {
             FHL_MISSING() << "db21.mdb has not been built into " FHL_BIN_DIR;
         }
-        SetProgramDirOverride(FHL_BIN_DIR);
     }
     void TearDown() override {
         EXPECT_EQ(dialogs.Unexpected, 0);
         EXPECT_EQ(dialogs.Stuck, 0);
         EXPECT_EQ(dialogs.Pending(), 0u) << "a dialog that should have opened did not";
-        SetProgramDirOverride("");
     }
 
     // Start-up: 唐诗三百首 (preselected) confirmed, then 人机大战 chosen.
@@ -69,7 +67,7 @@ class EndToEnd : public testing::Test {
 
     TMessageBoxRecorder boxes;
     TDialogDriver dialogs;
-    TfrmMain w;
+    TfrmMain w{BuildEnvironment(boxes.Sink())};
 };
 
 TEST_F(EndToEnd, OneRoundAgainstTheComputerThenGivingUp) {

@@ -4,6 +4,7 @@
 
 #include "app/uMain.h"
 #include "tests/game/game_test_support.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QLabel>
@@ -46,5 +47,5 @@ class GameWindowTest : public testing::Test {
     }
 
     TMessageBoxRecorder boxes;
-    TfrmMain w;
+    TfrmMain w{BuildEnvironment(boxes.Sink())};
 };

@@ -2,13 +2,13 @@
 // the build ships it, and the offer in the window (message line, input box, the option).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
-#include "config/paths.h"
 #include "game/near_miss.h"
 #include "game/pinyin_keys.h"
 #include "game/traditional_input.h"
 #include "store/sentence_key.h"
 #include "tests/game/game_window_fixture.h"
 #include "tests/support/needs.h"
+#include "tests/support/test_environment.h"
 
 #include <QTest>
 #include <filesystem>
@@ -146,12 +146,10 @@ class NearMissOnTang300 : public testing::Test {
         if (!std::filesystem::exists(std::string(FHL_BIN_DIR) + "/db21.mdb")) {
             return;
         }
-        TMessageBoxRecorder boxes;
-        SetProgramDirOverride(FHL_BIN_DIR);
-        window = std::make_unique<TfrmMain>();
+        // The window outlives this set-up: its boxes are dropped.
+        window = std::make_unique<TfrmMain>(BuildEnvironment([](const TMessageBoxCall&) {}));
         window->Setup().FSourceIndex = 0;
         window->LoadPoems();
-        SetProgramDirOverride("");
     }
     static void TearDownTestSuite() { window.reset(); }
     void SetUp() override {

@@ -3,12 +3,12 @@
 // sentence without 月 is ever accepted or answered.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
-#include "config/paths.h"
 #include "game/random_index.h"
 #include "game/sentence_tests.h"
 #include "store/db/poem_sources.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/needs.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QLabel>
@@ -26,14 +26,12 @@ class ShippedDatabaseTest : public testing::TestWithParam<int> {
         if (!std::filesystem::exists(std::string(FHL_BIN_DIR) + "/db21.mdb")) {
             FHL_MISSING() << "db21.mdb has not been built beside the program in " << FHL_BIN_DIR;
         }
-        SetProgramDirOverride(FHL_BIN_DIR);
     }
-    void TearDown() override { SetProgramDirOverride(""); }
     TMessageBoxRecorder boxes;
 };
 
 TEST_P(ShippedDatabaseTest, KeywordMoonGameSaysEverySentenceWithMoon) {
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment(boxes.Sink()));
     w.Setup().FSourceIndex = static_cast<uint8_t>(GetParam());
     w.LoadPoems();
     ASSERT_TRUE(boxes.Calls.empty()) << AnsiToUtf8(boxes.Calls.front().Text);

@@ -3,12 +3,12 @@
 // out, so the player wins, after fewer exchanges than at 博学.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
-#include "config/paths.h"
 #include "game/computer_level.h"
 #include "game/feihualing_game.h"
 #include "game/sentence_tests.h"
 #include "tests/game/game_test_support.h"
 #include "tests/support/needs.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <filesystem>
@@ -61,12 +61,10 @@ TEST(ShippedLevelsTest, ABeginnerKnowsTheBestKnownTwentiethAndRunsOutSooner) {
     if (!std::filesystem::exists(std::string(FHL_BIN_DIR) + "/db21.mdb")) {
         FHL_MISSING() << "db21.mdb has not been built beside the program in " << FHL_BIN_DIR;
     }
-    SetProgramDirOverride(FHL_BIN_DIR);
     TMessageBoxRecorder boxes;
-    TfrmMain w;
+    TfrmMain w(BuildEnvironment(boxes.Sink()));
     w.Setup().FSourceIndex = 0; // 唐诗三百首
     w.LoadPoems();
-    SetProgramDirOverride("");
     ASSERT_TRUE(boxes.Calls.empty());
     ASSERT_GT(w.Store().Count(), 100);
     if (!w.Store().HasFame()) {

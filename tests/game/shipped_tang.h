@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "config/paths.h"
 #include "config/settings.h"
 #include "store/db/db_connection.h"
 #include "store/db/poem_sources.h"
 #include "store/poem_rows.h"
 #include "store/poem_store.h"
+#include "tests/support/build_paths.h"
 
 #include <string>
 
@@ -17,10 +17,9 @@ inline std::string ShippedDatabase() {
 
 // The password comes from the settings file beside the built program.
 inline void LoadShippedTang(TPoemStore& store) {
-    SetProgramDirOverride(FHL_BIN_DIR);
-    const TSettings settings = ReadSettings();
-    SetProgramDirOverride("");
+    const TSettings settings = ReadSettings(BuildProgramDir());
     TDbConnection connection;
+    connection.SetJetReaderPath(BuildJetReader());
     connection.SetConnectionString(
         LocalConnectionString(ShippedDatabase(), settings.DatabasePassword));
     connection.Open();

@@ -5,8 +5,8 @@
 #  - the installed settings file is readable by all and names the installed poems.sqlite;
 #  - the menu entry and the AppStream data pass their validators (where installed);
 #  - the installed game, started through bin/feihualing with nothing of the build tree around,
-#    shows its first dialog on the offscreen platform, and on a virtual X display (xvfb-run and
-#    xdotool) loads 唐诗三百首 from db21.mdb up to its mode dialog.
+#    loads 唐诗三百首 from db21.mdb without a window (--load-report 0), and on a virtual X
+#    display (xvfb-run and xdotool) up to its mode dialog.
 #
 #   install_test.sh BUILD_DIR PROGRAM_BUILD_DIR
 #   install_test.sh --loads PREFIX        only the loads, on the display it is given
@@ -96,14 +96,21 @@ check_tree() { # BUILD_DIR PROGRAM_BUILD_DIR
   say "the tree is complete and holds no test program"
 }
 
+# The installed game's load of a source without a window (--load-report SOURCE): its one line.
+installed_load_report() { # SOURCE WHAT
+  local report
+  report=$(cd "$work" && "${run_env[@]}" "$prefix/bin/feihualing" --load-report "$1" 2>"$work/report.log") || {
+    cat "$work/report.log" >&2
+    fail "the installed game's load report of $2 failed: $report"
+  }
+  echo "$report"
+}
+
 # The installed game takes 其他诗词 from the installed store image.
 check_image_load() {
   [ -e "$program_dir/poems.fhlstore" ] || return 0
   local report
-  report=$(cd "$work" && "${run_env[@]}" "$prefix/bin/feihualing" --load-report 4 2>"$work/report.log") || {
-    cat "$work/report.log"
-    fail "the installed game's load report failed: $report"
-  }
+  report=$(installed_load_report 4 其他诗词)
   [[ "$report" == *'"image":true'* ]] || {
     cat "$work/report.log"
     fail "the installed game did not load 其他诗词 from its store image: $report"
@@ -111,15 +118,14 @@ check_image_load() {
   say "the installed game loads 其他诗词 from its store image"
 }
 
-check_first_dialog() {
-  local first
-  first=$(cd "$work" && "${run_env[@]}" FHL_EXIT_AT_FIRST_DIALOG=1 QT_QPA_PLATFORM=offscreen \
-    timeout 60 "$prefix/bin/feihualing" 2>"$work/offscreen.log" | head -n 1) || true
-  [[ "$first" == first-dialog* ]] || {
-    cat "$work/offscreen.log"
-    fail "the installed game did not show its first dialog (said: \"$first\")"
-  }
-  say "the installed game shows its first dialog"
+# Without a window: the installed game loads 唐诗三百首 from the installed db21.mdb through the
+# Jet reader beside it, with nothing of the build tree around.
+check_windowless_load() {
+  [ -e "$program_dir/db21.mdb" ] || return 0
+  local report
+  report=$(installed_load_report 0 唐诗三百首)
+  [[ "$report" == *'"boxes":[]'* ]] || fail "the installed game's load of 唐诗三百首 said: $report"
+  say "the installed game loads 唐诗三百首 without a window"
 }
 
 # The first visible window with one of these titles (a|b), waiting up to $2 seconds: its id.
@@ -220,7 +226,7 @@ fi
 prefix=$work/prefix
 program_dir=$prefix/lib/feihualing
 check_tree "$1" "$2"
-check_first_dialog
+check_windowless_load
 check_image_load
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "install: xvfb-run or xdotool missing: the loads of the installed game are not checked"

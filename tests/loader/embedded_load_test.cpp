@@ -109,10 +109,9 @@ TEST_F(EmbeddedLoad, ALargeTableLoadsWholeWithEveryProgressStep) {
            "char(20000 + i % 3000) || '夜处处闻啼鸟。' END FROM n;\n"
            "INSERT INTO TB100 VALUES ('静夜思', '李白', '唐', '床前明月光，疑是地上霜。');\n");
     std::vector<std::pair<int, std::string>> steps;
-    QObject::connect(w.get(), &TfrmMain::LoadProgressShown,
-                     [&](int position, const std::string& caption) {
-                         steps.emplace_back(position, AnsiToUtf8(caption));
-                     });
+    onProgressShown = [&](int position, const std::string& caption) {
+        steps.emplace_back(position, AnsiToUtf8(caption));
+    };
     w->LoadPoems();
     const int stored = kRows - kRows / 1000 + 1;
     ASSERT_EQ(w->Store().Count(), stored);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/loader/loader_fixture.h"
 
-#include "config/paths.h"
 #include "config/settings.h"
 #include "store/db/child_process.h"
 #include "store/text_cp936.h"
 #include "tests/support/needs.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/ui_test_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,20 +32,26 @@ std::string Upper(std::string s) {
 
 void TLoaderTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
-    SetProgramDirOverride(dir.path().toStdString());
     SetDatabasePassword("lark7391");
     SetRemoteConnectionString("");
-    SetMessageBoxSink([this](const TMessageBoxCall& call) {
+    const TMessageBoxSink record = [this](const TMessageBoxCall& call) {
         boxes.push_back(TBoxSeen{call, w && (w->Screen().FProgressBar != nullptr ||
                                              w->Screen().FProgressLabel != nullptr)});
-    });
-    w = std::make_unique<TfrmMain>();
+    };
+    // The standard error boxes of handlers as well.
+    PushErrorBoxListener(record);
+    TAppEnvironment environment = TestEnvironment(dir.path().toStdString(), record);
+    environment.Progress = [this](int position, const std::string& captionAnsi) {
+        if (onProgressShown) {
+            onProgressShown(position, captionAnsi);
+        }
+    };
+    w = std::make_unique<TfrmMain>(std::move(environment));
 }
 
 void TLoaderTest::TearDown() {
     w.reset();
-    SetMessageBoxSink({});
-    SetProgramDirOverride("");
+    PopErrorBoxListener();
     unsetenv(kEnvDatabasePassword);
     unsetenv(kEnvRemoteConnectionString);
 }

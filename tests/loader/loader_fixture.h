@@ -48,6 +48,8 @@ class TLoaderTest : public testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<TfrmMain> w;
     std::vector<TBoxSeen> boxes;
+    // Told of every update of the window's progress display while set.
+    TLoadProgressSink onProgressShown;
 };
 
 // A content with two five-character sentences, and one with none.

@@ -1,11 +1,11 @@
 // Loading sources 0 to 3 from db21.mdb beside the program (written by mdbmake).
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/paths.h"
 #include "config/settings.h"
 #include "store/db/db_error.h"
 #include "store/text_cp936.h"
 #include "tests/loader/loader_fixture.h"
 #include "tests/support/needs.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -213,12 +213,10 @@ TEST(ShippedDatabase, EachLocalSourceLoads) {
     if (!QFile::exists(QString::fromStdString(bin + "/db21.mdb"))) {
         FHL_MISSING() << "the build has not made " << bin << "/db21.mdb";
     }
-    SetProgramDirOverride(bin);
     unsetenv(kEnvDatabasePassword);
     std::vector<TMessageBoxCall> calls;
-    SetMessageBoxSink([&](const TMessageBoxCall& call) { calls.push_back(call); });
     {
-        TfrmMain w;
+        TfrmMain w(BuildEnvironment([&](const TMessageBoxCall& call) { calls.push_back(call); }));
         for (uint8_t source = 0; source <= 3; ++source) {
             w.Setup().FSourceIndex = source;
             w.LoadPoems();
@@ -226,8 +224,6 @@ TEST(ShippedDatabase, EachLocalSourceLoads) {
             EXPECT_EQ(w.Store().Poems().size(), static_cast<size_t>(w.Store().Count()));
         }
     }
-    SetMessageBoxSink({});
-    SetProgramDirOverride("");
     EXPECT_TRUE(calls.empty());
 }
 

@@ -30,13 +30,12 @@ class RemoteLoad : public TLoaderTest {
                       "CONTENT text)"});
         SetRemoteConnectionString(conn);
         w->Setup().FSourceIndex = 4;
-        QObject::connect(w.get(), &TfrmMain::LoadProgressShown,
-                         [this](int position, const std::string& caption) {
-                             progress.push_back(TProgressSeen{position, AnsiToUtf8(caption)});
-                             if (onProgress) {
-                                 onProgress(position);
-                             }
-                         });
+        onProgressShown = [this](int position, const std::string& caption) {
+            progress.push_back(TProgressSeen{position, AnsiToUtf8(caption)});
+            if (onProgress) {
+                onProgress(position);
+            }
+        };
     }
 
     // Rows with sentences (or without) added in order.

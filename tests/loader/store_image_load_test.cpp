@@ -272,12 +272,12 @@ TEST_F(ImageLoad, TheWindowPaintsAndItsCountdownStandsWhileALoadRuns) {
     w->installEventFilter(&counter);
     bool timerRan = false;
     int updates = 0;
-    QObject::connect(w.get(), &TfrmMain::LoadProgressShown, [&](int, const std::string&) {
+    onProgressShown = [&](int, const std::string&) {
         ++updates;
         timerRan = timerRan || w->TurnTimer()->Active();
         now += 1'000; // a slow load: a second per update
         w->update();
-    });
+    };
     w->LoadPoems();
     w->removeEventFilter(&counter);
     EXPECT_EQ(w->Store().Count(), kRows);

@@ -4,7 +4,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/message_box.h"
 #include "app/settings_notice.h"
-#include "config/paths.h"
 #include "config/settings.h"
 #include "store/text_cp936.h"
 #include "tests/support/no_permission_override.h"
@@ -86,19 +85,15 @@ class BrokenSettings : public testing::TestWithParam<TBrokenCase> {
         const char* old = std::getenv("XDG_CONFIG_HOME");
         oldConfigHome = old != nullptr ? old : "";
         setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
-        SetProgramDirOverride(programDir.path().toStdString());
         unsetenv(kEnvDatabasePassword);
         unsetenv(kEnvRemoteConnectionString);
         user = UserSettingsPath();
         ASSERT_FALSE(user.empty());
         fs::create_directories(user.parent_path());
         Clean();
-        SetMessageBoxSink([this](const TMessageBoxCall& call) { boxes.push_back(call); });
     }
     void TearDown() override {
-        SetMessageBoxSink({});
         Clean();
-        SetProgramDirOverride("");
         setenv("XDG_CONFIG_HOME", oldConfigHome.c_str(), 1);
     }
     void Clean() {
@@ -108,6 +103,8 @@ class BrokenSettings : public testing::TestWithParam<TBrokenCase> {
             fs::remove_all(entry.path(), ec);
         }
     }
+
+    TSettings ReadSettings() const { return ::ReadSettings(programDir.path().toStdString() + "/"); }
 
     QTemporaryDir programDir;
     QTemporaryDir configHome;
@@ -128,7 +125,7 @@ TEST_P(BrokenSettings, DefaultsAreUsedTheFileIsNamedOnceAndKeptWhenSaving) {
         GTEST_SKIP() << "root without the means to give up its file access";
     }
     // Twice, as the program reads them at start and again at every load: one box.
-    TSettingsNotices notices;
+    TSettingsNotices notices([this](const TMessageBoxCall& call) { boxes.push_back(call); });
     for (int i = 0; i < 2; ++i) {
         const TSettings s = ReadSettings();
         EXPECT_EQ(s.DatabasePassword, "shipped");
@@ -182,12 +179,11 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenSettings, testing::ValuesIn(kBroken),
 // and saving keeps every other line.
 TEST(SettingsWithByteOrderMark, AreReadAndRewrittenNormally) {
     QTemporaryDir programDir;
-    SetProgramDirOverride(programDir.path().toStdString());
     unsetenv(kEnvDatabasePassword);
     const fs::path user = UserSettingsPath();
     fs::create_directories(user.parent_path());
     WriteAll(user, "\xEF\xBB\xBF[Database]\nDatabasePassword=marked\n[Options]\nHints=0\n");
-    TSettings s = ReadSettings();
+    TSettings s = ReadSettings(programDir.path().toStdString() + "/");
     EXPECT_EQ(s.DatabasePassword, "marked");
     EXPECT_TRUE(s.UnreadableFiles.empty());
     EXPECT_EQ(s.Options, (TIniValues{{"Hints", "0"}}));
@@ -198,7 +194,6 @@ TEST(SettingsWithByteOrderMark, AreReadAndRewrittenNormally) {
     EXPECT_EQ(kept, "");
     EXPECT_EQ(ReadAll(user), "[Database]\nDatabasePassword=marked\n[Options]\nHints=1\n");
     fs::remove(user);
-    SetProgramDirOverride("");
 }
 
 } // namespace

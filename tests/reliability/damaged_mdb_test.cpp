@@ -5,6 +5,7 @@
 #include "jet/jet_writer.h"
 #include "store/db/db_connection.h"
 #include "store/db/poem_sources.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/needs.h"
 
 #include <filesystem>
@@ -45,6 +46,7 @@ TOutcome ReadAll(const fs::path& path, const std::string& password = "") {
     TOutcome out;
     try {
         TDbConnection c;
+        c.SetJetReaderPath(BuildJetReader());
         c.SetConnectionString(LocalConnectionString(path.string(), password));
         c.Open();
         out.Opened = true;

@@ -2,6 +2,7 @@
 // the settings file the build writes beside the program holds no secret of its own.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/db_connection.h"
+#include "tests/support/build_paths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@ namespace {
 std::string OpenError(const std::string& connectionString) {
     try {
         TDbConnection c;
+        c.SetJetReaderPath(BuildJetReader());
         c.SetConnectionString(connectionString);
         c.Open();
     } catch (const TDbError& e) {

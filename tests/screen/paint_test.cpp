@@ -55,7 +55,7 @@ class PaintTest : public testing::Test {
         w.SetBackground(std::make_unique<QImage>(800, 715, QImage::Format_RGB32));
         w.Background()->fill(kFlat);
     }
-    TfrmMain w;
+    TfrmMain w{BuildEnvironment()};
 };
 
 TEST_F(PaintTest, FrameOutlineCoversColumnsAndRowsFourInside) {

@@ -1,6 +1,6 @@
 // Texts of the poem panel: title caption, author line and the display lines.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "poempanel/poem_text.h"
+#include "app/view_rules/poem_text.h"
 #include "store/text_cp936.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/uMain.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/ui_test_support.h"
 
 #include <QTest>
@@ -19,5 +20,5 @@ class ScreenTest : public testing::Test {
     }
 
     TMessageBoxRecorder boxes;
-    TfrmMain w;
+    TfrmMain w{BuildEnvironment(boxes.Sink())};
 };

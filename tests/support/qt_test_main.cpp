@@ -2,6 +2,7 @@
 // folder of the run's own, so that no test reads or writes the user's real settings.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application.h"
+#include "tests/support/ui_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
-    TApplication app(argc, argv);
+    TApplication app(argc, argv, ErrorBoxToListener);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "poempanel/poem_text.h"
+#include "app/view_rules/poem_text.h"
 
 #include "store/sentence_split.h"
 #include "store/text_cp936.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/radio_group_layout.h"
+#include "app/view_rules/radio_group_layout.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/keyword_limit.h"
+#include "app/view_rules/keyword_limit.h"
 
 #include "store/text_cp936.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/startup_probe.h"
+#include "bench/startup_probe.h"
 
 #include <QApplication>
 #include <QDialog>
