@@ -4,6 +4,7 @@
 #include "app/message_box.h"
 #include "store/text_cp936.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -15,6 +16,11 @@ const char* const kCaptionUtf8 = "提示";
 TSettingsNotices::TSettingsNotices(TMessageBoxSink boxes) : FBoxes(std::move(boxes)) {}
 
 void TSettingsNotices::ReportUnreadable(const TSettings& settings) {
+    // A file that reads again is forgotten: should it break later, that is news again.
+    std::erase_if(FReported, [&settings](const std::string& path) {
+        return std::find(settings.UnreadableFiles.begin(), settings.UnreadableFiles.end(), path) ==
+               settings.UnreadableFiles.end();
+    });
     for (const std::string& path : settings.UnreadableFiles) {
         if (!FReported.insert(path).second) {
             continue;

@@ -1,6 +1,6 @@
-// Telling the user about a settings file that could not be read: once per file while its
-// owner lives (the window: once a run) on reading, and again when saving moved it aside. The
-// boxes name the file, never its content.
+// Telling the user about a settings file that could not be read: once per file while it
+// stays unreadable (the window reads its settings at start and at every load), and again when
+// saving moved it aside. The boxes name the file, never its content.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -15,7 +15,7 @@ class TSettingsNotices {
     // The boxes go to boxes.
     explicit TSettingsNotices(TMessageBoxSink boxes);
 
-    // One box for each file of settings.UnreadableFiles not yet reported.
+    // One box for each file of settings.UnreadableFiles not reported since it last read well.
     void ReportUnreadable(const TSettings& settings);
 
     // The unreadable file at path was kept as keptAs and a new one written in its place; the

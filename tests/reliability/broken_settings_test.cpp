@@ -172,6 +172,22 @@ TEST_P(BrokenSettings, DefaultsAreUsedTheFileIsNamedOnceAndKeptWhenSaving) {
     EXPECT_EQ(boxes[2].Text, boxes[0].Text);
 }
 
+// A file mended by hand and broken again later in the run is news again; while it stays
+// broken, it is not.
+class MendedSettings : public BrokenSettings {};
+
+TEST_F(MendedSettings, AFileThatReadsAgainIsReportedWhenItBreaksAgain) {
+    TSettingsNotices notices([this](const TMessageBoxCall& call) { boxes.push_back(call); });
+    const std::vector<std::string> steps = {"\xFF\n", "\xFF\n", "[Options]\nHints=1\n", "\xFF\n"};
+    std::vector<size_t> seen;
+    for (const std::string& text : steps) {
+        WriteAll(user, text);
+        notices.ReportUnreadable(ReadSettings());
+        seen.push_back(boxes.size());
+    }
+    EXPECT_EQ(seen, (std::vector<size_t>{1, 1, 1, 2}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSettings, testing::ValuesIn(kBroken),
                          [](const auto& p) { return std::string(p.param.Name); });
 
