@@ -15,7 +15,7 @@ class StartedWindow : public testing::Test {
   protected:
     StartedWindow() = default;
     // The window's program folder is programDir instead.
-    explicit StartedWindow(std::string programDir) : programDir(std::move(programDir)) {}
+    explicit StartedWindow(std::string folder) : programDir(std::move(folder)) {}
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());

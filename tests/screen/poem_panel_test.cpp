@@ -90,7 +90,7 @@ TEST_F(ScreenTest, EmptyTitleOrContentChangesNothing) {
 
     // Also on the panel as built.
     ScreenTest::TearDown();
-    TfrmMain fresh;
+    TfrmMain fresh(BuildEnvironment(boxes.Sink()));
     fresh.BuildScreen();
     const TPanelState built = StateOf(fresh);
     fresh.ShowPoem("", "", "", "");
@@ -232,7 +232,7 @@ namespace {
 
 // Start-up can stop before the screen is built; the panel's methods then do nothing harmful.
 TEST(PoemPanelUnbuilt, MethodsLeaveAWindowWithoutScreenAlone) {
-    TfrmMain bare;
+    TfrmMain bare(BuildEnvironment());
     bare.ShowPoem(A("床前明月光，"), A("静夜思"), A("李白"), A("唐"));
     bare.SetPoemPanelVisible(false);
     EXPECT_EQ(bare.Screen().FPoemPanel, nullptr);

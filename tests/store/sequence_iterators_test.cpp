@@ -59,7 +59,8 @@ TEST(SequenceIterators, RandomAccessWalksJumpsAndMeasuresAsIndexing) {
     EXPECT_EQ(last - 2, poems.begin());
 
     const TSentenceView sentences = poems[1].Sentences;
-    std::vector<std::string_view> backwards(sentences.rbegin(), sentences.rend());
+    std::vector<std::string_view> backwards(std::make_reverse_iterator(sentences.end()),
+                                            std::make_reverse_iterator(sentences.begin()));
     EXPECT_EQ(Utf8(backwards),
               (std::vector<std::string>{"更上一层楼", "欲穷千里目", "黄河入海流", "白日依山尽"}));
     EXPECT_EQ(sentences.end() - sentences.begin(), 4);
