@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         TSecretCase{"DriverPathEchoed", "Driver=/nonexistent/Sekr3tPw.so;UID=u;PWD=Sekr3tPw"},
         TSecretCase{"BracedPassword", "Driver={/nonexistent/Sekr3tPw;x.so};UID=u;PWD={Sekr3tPw;x}"},
         TSecretCase{"UnknownDsn", "DSN=Sekr3tPw;UID=u;PWD=Sekr3tPw"},
+        // A password outside ASCII, echoed inside the library's path.
+        TSecretCase{"ChinesePassword",
+                    "Driver=/nonexistent/密Sekr3tPw码.so;UID=u;PWD=密Sekr3tPw码"},
         TSecretCase{"SqlServerClosedPort",
                     "Provider=SQLOLEDB;Data Source=127.0.0.1,1;Initial Catalog=p;User "
                     "ID=u;Password=Sekr3tPw;Connect Timeout=3"},
