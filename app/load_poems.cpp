@@ -128,15 +128,14 @@ void TfrmMain::LoadPoems() {
     }
     FLoading = true;
     // The countdown of a running game stands still while its poems are away.
-    const bool countdownHeld = FGame.Playing() && FGame.Countdown().Running();
+    const bool countdownHeld = FSession.HoldCountdown();
     if (countdownHeld) {
-        FGame.HoldCountdownAt(FGame.Countdown().Now());
         StopTurnTimer();
     }
     auto finish = qScopeGuard([this, countdownHeld] {
         FLoading = false;
         if (countdownHeld) {
-            FGame.ReleaseCountdown();
+            FSession.ReleaseCountdown();
             StartTurnTimer();
         }
         if (FCloseDeferred) {
@@ -148,15 +147,16 @@ void TfrmMain::LoadPoems() {
 
     FPoemStore.Clear();
 
-    if (FSourceIndex >= kPoemSourceCount) {
-        throw std::out_of_range("Unknown poem source " + std::to_string(FSourceIndex) + ".");
+    if (Setup().FSourceIndex >= kPoemSourceCount) {
+        throw std::out_of_range("Unknown poem source " + std::to_string(Setup().FSourceIndex) +
+                                ".");
     }
-    const TPoemSource& source = kPoemSources[FSourceIndex];
+    const TPoemSource& source = kPoemSources[Setup().FSourceIndex];
     const TSettings settings = ReadSettings();
     FSettingsNotices.ReportUnreadable(settings);
 
     TLoadRequest request;
-    request.Source = FSourceIndex;
+    request.Source = Setup().FSourceIndex;
     request.ProgramDir = ProgramDir();
     request.DatabasePassword = settings.DatabasePassword;
     request.RemoteConnectionString = settings.RemoteConnectionString;
@@ -190,7 +190,7 @@ void TfrmMain::LoadPoems() {
         std::rethrow_exception(failure);
     }
     if (!result.NotConnected) {
-        if (const auto empty = EmptyResultMessage(FSourceIndex, FPoemCount)) {
+        if (const auto empty = EmptyResultMessage(Setup().FSourceIndex, FPoemCount)) {
             ShowMessageBox(empty->TextAnsi, empty->CaptionAnsi, BoxIcon(empty->Icon));
         }
     }

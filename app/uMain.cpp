@@ -41,7 +41,8 @@ QFrame* MakeBorderPanel(QWidget* parent, int top) {
 
 // The window as its form definition declares it.
 TfrmMain::TfrmMain(QWidget* parent)
-    : QWidget(parent, Qt::Window), FGame(FPoemStore, ClockSeededIndex, SteadyClockMs) {
+    : QWidget(parent, Qt::Window),
+      FSession(FPoemStore, TSessionDeps{SteadyClockMs, ClockSeededIndex}) {
     setWindowTitle(AnsiToQString(Ansi(kAppTitleUtf8)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -86,15 +87,9 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
         setWindowIcon(icon);
     }
 
-    FSourceIndex = 0;
-    FVersusComputer = false;
-    FKeyword.clear();
-    FTheme.clear();
-    FKeywordMode = true;
     const TSettings settings = ReadSettings();
     FSettingsNotices.ReportUnreadable(settings);
-    FOptions = OptionsFromValues(settings.Options);
-    FGame.Reset(FOptions);
+    FSession.Begin(OptionsFromValues(settings.Options));
 
     FBackground = std::make_unique<QImage>();
     if (!FBackground->load(QString::fromStdString(ProgramDir() + "bg_poetry.bmp"))) {
@@ -127,7 +122,7 @@ void TfrmMain::FormDestroy(QObject* /*Sender*/) {
     FDestroyed = true;
     FPoemStore.Clear();
     FBackground.reset();
-    FGame.Reset(FOptions);
+    FSession.Finish();
 }
 
 void TfrmMain::FormKeyDown(QObject* /*Sender*/, quint16& Key, Qt::KeyboardModifiers /*Shift*/) {

@@ -163,9 +163,15 @@ size_t TFeihualingGame::PoolSlot() const {
 
 void TFeihualingGame::CountLine(TSaidSentence& said) {
     ++FRound;
+    said.Round = FRound;
+    said.Scores.reserve(FPlayers.size());
+    for (const TPlayer& player : FPlayers) {
+        said.Scores.push_back(player.Score);
+    }
     if (FRule.KeywordMode && FRule.Kind == TPlayKind::Place) {
         said.Place = FRule.Place;
         FRule.Place = PlaceAfter(FRound);
+        said.NextPlace = FRule.Place;
     }
 }
 
@@ -373,7 +379,7 @@ TTurnResult TFeihualingGame::Tick() {
     return FPlaying && FCountdown.Expired() ? DropCurrent(TEndReason::TimeUp) : TTurnResult{};
 }
 
-std::optional<std::string> TFeihualingGame::Hint() {
+std::optional<THintStep> TFeihualingGame::Hint() {
     if (!FPlaying) {
         return std::nullopt;
     }

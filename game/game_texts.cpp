@@ -86,6 +86,20 @@ std::string HintNoneText() {
     return Utf8ToAnsi("提示：已无合适的诗句");
 }
 
+std::string HintText(const THintStep& step) {
+    switch (step.Kind) {
+    case THintKind::Source:
+        return HintSourceText(step.Title, step.Author);
+    case THintKind::Mask:
+        return HintMaskText(step.Text);
+    case THintKind::Whole:
+        return HintWholeText(step.Text);
+    case THintKind::None:
+        break;
+    }
+    return HintNoneText();
+}
+
 std::string GivenAwayText() {
     return Utf8ToAnsi("此句由提示给出，不计分。");
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game/hint.h"
 #include "game/player.h"
 #include "game/sentence_tests.h"
 
@@ -34,6 +35,8 @@ std::string HintSourceText(const std::string& title, const std::string& author);
 std::string HintMaskText(const std::string& masked); // 提示：床□□月□
 std::string HintWholeText(const std::string& sentence);
 std::string HintNoneText();
+// The message of a hint step: one of the four above.
+std::string HintText(const THintStep& step);
 // The message of a turn whose sentence the hint gave away, in place of AcceptedText, or
 // put before the computer's message.
 std::string GivenAwayText();

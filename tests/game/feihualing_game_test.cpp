@@ -134,9 +134,9 @@ TEST_F(GameTest, TheCountdownEndsTheTurnOnlyWhenTimeIsOut) {
 
 TEST_F(GameTest, ASentenceTheHintGaveAwayScoresNothing) {
     Start(false);
-    EXPECT_EQ(*game.Hint(), HintSourceText(G("静夜思"), G("李白")));
+    EXPECT_EQ(HintText(*game.Hint()), HintSourceText(G("静夜思"), G("李白")));
     game.Hint();
-    EXPECT_EQ(*game.Hint(), HintWholeText(G("床前明月光")));
+    EXPECT_EQ(HintText(*game.Hint()), HintWholeText(G("床前明月光")));
     const TTurnResult r = Say("床前明月光");
     ASSERT_TRUE(r.Accepted());
     EXPECT_TRUE(r.GivenAway);

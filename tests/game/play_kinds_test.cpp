@@ -199,9 +199,10 @@ TEST_F(PlayKindGame, HintAndNearMissFollowThePlaceAndTraditionalLinesCount) {
     ASSERT_TRUE(Say("花间一壶酒").Accepted());
     // Place 2: the hint's mask keeps 花 in its place; the offer fits the place.
     game.Hint();
-    const std::optional<std::string> mask = game.Hint();
-    ASSERT_TRUE(mask);
-    EXPECT_NE(mask->find(G("落花□□□□□")), std::string::npos) << AnsiToUtf8(*mask);
+    const std::optional<THintStep> step = game.Hint();
+    ASSERT_TRUE(step);
+    const std::string mask = HintText(*step);
+    EXPECT_NE(mask.find(G("落花□□□□□")), std::string::npos) << AnsiToUtf8(mask);
     const TTurnResult near = Say("落花时节又逢军");
     EXPECT_EQ(near.Verdict, TAnswerVerdict::NotInStore);
     ASSERT_TRUE(near.Offer);
