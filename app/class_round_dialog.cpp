@@ -152,7 +152,7 @@ void TfrmMain::OpenClassRound() {
             caption, TMsgIcon::Warning);
         return;
     }
-    const std::optional<TClassChoice> choice = AskClassChoice(*this);
+    const std::optional<TClassChoice> choice = AskClassChoice(Setup());
     if (!choice) {
         return;
     }
