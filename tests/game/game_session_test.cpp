@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,12 +16,10 @@ namespace {
 class SessionTest : public testing::Test {
   protected:
     void SetUp() override {
-        store.Assign({
-            MakePoem("静夜思", "李白", "唐", "床前明月光，疑是地上霜。举头望明月，低头思故乡。"),
-            MakePoem("月下独酌", "李白", "唐", "花间一壶酒，独酌无相亲。举杯邀明月，对影成三人。"),
-            MakePoem("登岳阳楼", "杜甫", "唐", "吴楚东南坼，乾坤日夜浮。"),
-            MakePoem("枫桥夜泊", "张继", "唐", "月落乌啼霜满天，江枫渔火对愁眠。"),
-        });
+        // The moon's sentences, and 乾 as simplified text uses it.
+        std::vector<TPoemRecord> poems = MoonPoems();
+        poems.push_back(MakePoem("登岳阳楼", "杜甫", "唐", "吴楚东南坼，乾坤日夜浮。"));
+        store.Assign(std::move(poems));
         session.Begin(TGameOptions{});
     }
     // Confirms the keyword dialog with the text and starts when it holds a rule, as the
