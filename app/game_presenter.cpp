@@ -67,8 +67,9 @@ std::string GameEndText(const TFeihualingGame& game, const TDropOut& drop,
         const std::string winner =
             game.Teams().empty() ? WinnerText(game.Players(), drop.Winner)
                                  : TeamWinnerText(game.Teams(), game.Players(), drop.WinnerTeam);
-        return HintsUsed(game, before + DropOutText(game.Players()[drop.Player].Name, drop.Reason) +
-                                   winner);
+        return HintsUsed(
+            game,
+            before + DropOutText(PlayerName(game.Players()[drop.Player]), drop.Reason) + winner);
     }
     const std::string gaveUp =
         GiveUpText(game.VersusComputer(), game.UserScore(), game.ComputerScore());
@@ -85,7 +86,7 @@ std::string GameEndText(const TFeihualingGame& game, const TDropOut& drop,
 
 TStartTexts StartTexts(const TFeihualingGame& game) {
     if (game.SeveralPlayers()) {
-        const std::string& first = game.Players()[static_cast<size_t>(game.Turn())].Name;
+        const std::string first = PlayerName(game.Players()[static_cast<size_t>(game.Turn())]);
         return {ScoreText(game), TurnOfText(first), PlayersStartText(first)};
     }
     const bool versus = game.VersusComputer();

@@ -88,7 +88,7 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
     if (result.Accepted()) {
         const TSaidSentence& said = result.Said;
         FMarkPlace = said.Place;
-        AddHistoryEntry(players[said.Player].Name, said.Sentence, said.Reference);
+        AddHistoryEntry(PlayerName(players[said.Player]), said.Sentence, said.Reference);
         SetCaption(FScoreLabel, AcceptedScoreText(game, said));
         SetCaption(FRoundLabel, RoundLineText(game.Rule(), said.Round, said.NextPlace));
         SetCaption(FMessageLabel, result.GivenAway ? GivenAwayText() : AcceptedText());
@@ -99,12 +99,12 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
     }
     for (const TDropOut& drop : result.DropOuts) {
         if (!drop.GameOver && several) {
-            before += DropOutText(players[drop.Player].Name, drop.Reason);
+            before += DropOutText(PlayerName(players[drop.Player]), drop.Reason);
         }
     }
     for (const TSaidSentence& reply : result.Replies) {
         FMarkPlace = reply.Place;
-        AddHistoryEntry(players[reply.Player].Name, reply.Sentence,
+        AddHistoryEntry(PlayerName(players[reply.Player]), reply.Sentence,
                         ComputerReference(reply.Title, reply.Author));
         SetCaption(FScoreLabel, ScoreText(game, reply.Scores));
         SetCaption(FRoundLabel, RoundLineText(game.Rule(), reply.Round, reply.NextPlace));
@@ -118,7 +118,7 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
     } else {
         if (several) {
             SetCaption(FScoreLabel, ScoreText(game));
-            SetCaption(FPromptLabel, TurnOfText(players[game.Turn()].Name));
+            SetCaption(FPromptLabel, TurnOfText(PlayerName(players[game.Turn()])));
             if (result.Replies.empty() && !result.Accepted()) {
                 SetCaption(FMessageLabel, before);
             }

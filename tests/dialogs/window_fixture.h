@@ -40,7 +40,7 @@ class StartedWindow : public testing::Test {
         w.Setup().FTheme = A(themeUtf8);
         w.Setup().FKeywordMode = keywordMode;
         // A line for each rule the tests play: 月, and the themes 月亮, 秋天, 酒 and 边塞.
-        std::vector<TPoemRecord> poems;
+        TPoemArray poems;
         for (const char* content : {"床前明月光，疑是地上霜。", "葡萄美酒夜光杯，欲饮琵琶马上催。",
                                     "黄沙百战穿金甲，不破楼兰终不还。"}) {
             TPoemRecord poem{A("诗"), A("佚名"), A("唐"), A(content), {}};

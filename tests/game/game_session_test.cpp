@@ -17,7 +17,7 @@ class SessionTest : public testing::Test {
   protected:
     void SetUp() override {
         // The moon's sentences, and 乾 as simplified text uses it.
-        std::vector<TPoemRecord> poems = MoonPoems();
+        TPoemArray poems = MoonPoems();
         poems.push_back(MakePoem("登岳阳楼", "杜甫", "唐", "吴楚东南坼，乾坤日夜浮。"));
         store.Assign(std::move(poems));
         session.Begin(TGameOptions{});
