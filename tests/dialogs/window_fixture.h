@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/qtext.h"
 #include "app/uMain.h"
 #include "config/paths.h"
 #include "store/sentence_split.h"
@@ -39,10 +40,12 @@ class StartedWindow : public testing::Test {
         w.Setup().FKeyword = A(keywordUtf8);
         w.Setup().FTheme = A(themeUtf8);
         w.Setup().FKeywordMode = keywordMode;
-        // A line for each rule the tests play: 月, and the themes 月亮, 秋天, 酒 and 边塞.
+        // A line for each rule the tests play: 月, 春风 (双字), and the themes 月亮, 秋天, 酒
+        // and 边塞.
         TPoemArray poems;
-        for (const char* content : {"床前明月光，疑是地上霜。", "葡萄美酒夜光杯，欲饮琵琶马上催。",
-                                    "黄沙百战穿金甲，不破楼兰终不还。"}) {
+        for (const char* content :
+             {"床前明月光，疑是地上霜。", "葡萄美酒夜光杯，欲饮琵琶马上催。",
+              "黄沙百战穿金甲，不破楼兰终不还。", "春风又绿江南岸，明月何时照我还。"}) {
             TPoemRecord poem{A("诗"), A("佚名"), A("唐"), A(content), {}};
             int count = 0;
             SplitSentences(poem.Content, poem.Sentences, count);
@@ -50,9 +53,10 @@ class StartedWindow : public testing::Test {
         }
         w.Store().Assign(std::move(poems));
         w.StartGame();
-        for (const char* line : {"床前明月光", "疑是地上霜", "葡萄美酒夜光杯", "黄沙百战穿金甲"}) {
-            if (w.Game().Check(A(line)) == TAnswerVerdict::Accepted) {
-                w.Screen().FInputEdit->setText(QString::fromUtf8(line));
+        for (uint32_t id = 0; id < w.Store().Index().SentenceCount(); ++id) {
+            const std::string line(w.Store().Index().SentenceText(id));
+            if (w.Game().Check(line) == TAnswerVerdict::Accepted) {
+                w.Screen().FInputEdit->setText(AnsiToQString(line));
                 w.SubmitAnswer();
                 break;
             }
