@@ -14,9 +14,7 @@ namespace {
 
 class GameTest : public testing::Test {
   protected:
-    void SetUp() override {
-        store.Assign(MoonPoems());
-    }
+    void SetUp() override { store.Assign(MoonPoems()); }
     void Start(bool versus, std::vector<std::string> names = {}, int32_t seconds = 0) {
         TGameOptions options;
         options.TurnTimeLimitSeconds = seconds;
