@@ -152,7 +152,7 @@ void TfrmMain::OpenClassRound() {
             caption, TMsgIcon::Warning);
         return;
     }
-    const std::optional<TClassChoice> choice = AskClassChoice(*this);
+    const std::optional<TClassChoice> choice = AskClassChoice(Setup());
     if (!choice) {
         return;
     }
@@ -184,14 +184,12 @@ void TfrmMain::OpenClassRound() {
     TClassWindowLink link;
     link.Screen = this;
     link.StartLocal = [this](const TRule& rule) {
-        TGameOptions options = FOptions;
-        options.TurnTimeLimitSeconds = 0; // the server keeps the time
-        FGame.Start(rule, false, options);
+        FSession.StartRoomGame(rule);
         SetEnabledIfBuilt(FHintButton, true);
     };
-    link.MarkUsed = [this](const std::string& line) { FGame.MarkUsed(line); };
-    link.Check = [this](const std::string& line) { return FGame.Check(line); };
-    link.Source = [this] { return static_cast<int>(FSourceIndex); };
+    link.MarkUsed = [this](const std::string& line) { FSession.CountSaid(line); };
+    link.Check = [this](const std::string& line) { return FSession.Check(line); };
+    link.Source = [this] { return static_cast<int>(Setup().FSourceIndex); };
     link.Leave = [this] { LeaveClassRound(); };
     link.Messages = FEnvironment.Messages;
     FClassRound = std::make_unique<TClassRoundView>(std::move(client), std::move(link));

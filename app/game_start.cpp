@@ -1,6 +1,8 @@
-// Starting, restarting and giving up games, the hint, and switching the poem source.
+// Starting, restarting and giving up games, the hint, and switching the poem source: the
+// session decides, the screen shows.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/class_round_view.h"
+#include "app/game_presenter.h"
 #include "app/screen_text.h"
 #include "app/uMain.h"
 #include "app/widgets/colors.h"
@@ -14,8 +16,8 @@ void TfrmMain::StartGame() {
         FClassRound->Resync();
         return;
     }
-    FGame.Start(MakeRule(FKeywordMode, FKeyword, FTheme, FOptions.PlayKind), FVersusComputer,
-                FOptions, GivenPlayerNames(FOptions), GivenPlayerTeams(FOptions));
+    FSession.Start();
+    const TFeihualingGame& game = FSession.Game();
     FMarkPlace = 0;
     if (FHistoryMemo != nullptr) {
         FHistoryMemo->clear();
@@ -29,38 +31,32 @@ void TfrmMain::StartGame() {
     SetEnabledIfBuilt(FHintButton, true);
     SetEnabledIfBuilt(FGiveUpButton, true);
 
-    SetCaption(FRuleLabel, PlayRuleText(FGame.Rule()));
+    SetCaption(FRuleLabel, PlayRuleText(game.Rule()));
     if (FRuleLabel != nullptr) {
         SetControlColor(FRuleLabel, TColorToQColor(15259072));
     }
-    SetCaption(FModeLabel, ModeText(FVersusComputer));
-    if (FGame.SeveralPlayers()) {
-        const std::string& first = FGame.Players()[static_cast<size_t>(FGame.Turn())].Name;
-        SetCaption(FScoreLabel, ScoreLine());
-        SetCaption(FPromptLabel, TurnOfText(first));
-        SetCaption(FMessageLabel, PlayersStartText(first));
-    } else {
-        SetCaption(FScoreLabel, FVersusComputer ? VersusScoreText(0, 0) : SingleScoreText(0));
-        SetCaption(FPromptLabel, PromptText(FVersusComputer));
-        SetCaption(FMessageLabel, StartMessageText(FVersusComputer));
-    }
-    SetCaption(FRoundLabel, RoundLine(1, 0));
+    SetCaption(FModeLabel, ModeText(game.VersusComputer()));
+    const TStartTexts texts = StartTexts(game);
+    SetCaption(FScoreLabel, texts.Score);
+    SetCaption(FPromptLabel, texts.Prompt);
+    SetCaption(FMessageLabel, texts.Message);
+    SetCaption(FRoundLabel, RoundLineText(game.Rule(), 1, game.Rule().Place));
     StartTurnTimer();
 }
 
 void TfrmMain::GiveUp() {
-    if (!FGame.Playing() || FClassRound) {
+    if (!FSession.Game().Playing() || FClassRound) {
         return;
     }
-    ShowTurnResult(FGame.GiveUp());
+    ShowTurnResult(FSession.GiveUp());
 }
 
 void TfrmMain::ShowHint() {
-    const std::optional<std::string> hint = FGame.Hint();
+    const std::optional<THintStep> hint = FSession.Hint();
     if (!hint) {
         return;
     }
-    SetCaption(FMessageLabel, *hint);
+    SetCaption(FMessageLabel, HintText(*hint));
     FocusInput();
 }
 
@@ -68,13 +64,17 @@ void TfrmMain::RestartGame() {
     if (!ChooseMode()) {
         return;
     }
-    if (FKeywordMode && !KeywordSuitsPlay(FKeyword, FOptions.PlayKind)) {
+    switch (FSession.RestartQuestion()) {
+    case TRuleQuestion::Keyword:
         AskKeyword();
-    } else if (!FKeywordMode && FTheme.empty()) {
+        break;
+    case TRuleQuestion::Theme:
         AskTheme();
+        break;
+    case TRuleQuestion::None:
+        break;
     }
-    if ((FKeywordMode && KeywordSuitsPlay(FKeyword, FOptions.PlayKind)) ||
-        (!FKeywordMode && !FTheme.empty())) {
+    if (FSession.RuleReady()) {
         StartGame();
     }
 }
@@ -84,8 +84,7 @@ void TfrmMain::SwitchSource() {
         return;
     }
     LoadPoems();
-    // A keyword kept from another 玩法 (one character where 双字 wants two) is asked again.
-    if (FKeywordMode && !FKeyword.empty() && !KeywordSuitsPlay(FKeyword, FOptions.PlayKind)) {
+    if (FSession.KeywordToAskAgain()) {
         AskKeyword();
         return;
     }

@@ -8,44 +8,10 @@
 #include "app/uMain.h"
 #include "app/view_rules/keyword_limit.h"
 
-#include "game/traditional_input.h"
-
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-
-// The keyword as typed, or its simplified form when traditional input is on and the typed
-// character occurs in no sentence of the poems (風 gives 风; 乾, found in 乾坤, stays).
-// The keyword is for the game the dialog starts, so the options as chosen apply, not those
-// of the game in progress.
-std::string KeywordForm(const TGameOptions& options, const TPoemIndex& index,
-                        const QString& typed) {
-    const std::string asTyped = TrimBytes(QStringToAnsi(typed));
-    if (!options.TraditionalInput || asTyped.empty()) {
-        return asTyped;
-    }
-    const QByteArray utf8 = typed.toUtf8();
-    const std::string simplified = TrimBytes(Utf8ToAnsi(
-        SimplifiedUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())))));
-    return PreferredKeywordForm(asTyped, simplified, [&index](const std::string& keyword) {
-        return !index.SentencesWithChar(keyword).empty();
-    });
-}
-
-// 双字: each character on its own, so that one traditional character is simplified
-// whatever the other one is.
-std::string KeywordsForm(const TGameOptions& options, const TPoemIndex& index,
-                         const QString& typed) {
-    const QString trimmed = typed.trimmed();
-    std::string keywords;
-    for (qsizetype i = 0; i < trimmed.size();) {
-        const qsizetype len = trimmed.at(i).isHighSurrogate() && i + 1 < trimmed.size() ? 2 : 1;
-        keywords += KeywordForm(options, index, trimmed.mid(i, len));
-        i += len;
-    }
-    return keywords;
-}
 
 const char* KeywordPromptUtf8(TPlayKind kind) {
     switch (kind) {
@@ -62,7 +28,7 @@ const char* KeywordPromptUtf8(TPlayKind kind) {
 } // namespace
 
 void TfrmMain::AskKeyword() {
-    const TPlayKind kind = FOptions.PlayKind;
+    const TPlayKind kind = Setup().FOptions.PlayKind;
     {
         auto dialog = MakeSetupDialog("设置飞花令关键字", 360, 170);
         auto* prompt = new QLabel(QString::fromUtf8(KeywordPromptUtf8(kind)), dialog.get());
@@ -84,25 +50,23 @@ void TfrmMain::AskKeyword() {
 
         AddDialogButtons(*dialog, "开始", 90, 190, 115);
         if (RunSetupDialog(*dialog)) {
-            const std::string keyword = kind == TPlayKind::TwoKeywords
-                                            ? KeywordsForm(FOptions, FPoemIndex, edit->text())
-                                            : KeywordForm(FOptions, FPoemIndex, edit->text());
-            if (keyword.empty()) {
+            const QByteArray typed = edit->text().toUtf8();
+            switch (FSession.ChooseKeyword(
+                std::string_view(typed.constData(), static_cast<size_t>(typed.size())))) {
+            case TKeywordChoice::Empty:
                 ShowMessageBox(Ansi("请输入关键字！"), Ansi(kAppTitleUtf8), TMsgIcon::None);
                 return;
-            }
-            if (!KeywordSuitsPlay(keyword, kind)) {
+            case TKeywordChoice::NotTwoDistinct:
                 ShowMessageBox(Ansi("双字飞花令请输入两个不同的字！"), Ansi(kAppTitleUtf8),
                                TMsgIcon::None);
                 return;
+            case TKeywordChoice::Accepted:
+                break;
             }
-            FKeyword = keyword;
-            FTheme.clear();
-            FKeywordMode = true;
         }
     }
     // Also after Cancel: leaving the dialog with a keyword in force starts a new game with it.
-    if (FKeywordMode && KeywordSuitsPlay(FKeyword, kind)) {
+    if (FSession.KeywordReady()) {
         StartGame();
     }
 }

@@ -112,15 +112,14 @@ void TfrmMain::LoadPoems() {
     }
     FLoading = true;
     // The countdown of a running game stands still while its poems are away.
-    const bool countdownHeld = FGame.Playing() && FGame.Countdown().Running();
+    const bool countdownHeld = FSession.HoldCountdown();
     if (countdownHeld) {
-        FGame.HoldCountdownAt(FGame.Countdown().Now());
         StopTurnTimer();
     }
     auto finish = qScopeGuard([this, countdownHeld] {
         FLoading = false;
         if (countdownHeld) {
-            FGame.ReleaseCountdown();
+            FSession.ReleaseCountdown();
             StartTurnTimer();
         }
         if (FCloseDeferred) {
@@ -132,14 +131,15 @@ void TfrmMain::LoadPoems() {
 
     FPoemStore.Clear();
 
-    if (FSourceIndex >= kPoemSourceCount) {
-        throw std::out_of_range("Unknown poem source " + std::to_string(FSourceIndex) + ".");
+    if (Setup().FSourceIndex >= kPoemSourceCount) {
+        throw std::out_of_range("Unknown poem source " + std::to_string(Setup().FSourceIndex) +
+                                ".");
     }
-    const TPoemSource& source = kPoemSources[FSourceIndex];
+    const TPoemSource& source = kPoemSources[Setup().FSourceIndex];
     const TSettings settings = ReadSettings(FEnvironment.ProgramDir);
     FSettingsNotices.ReportUnreadable(settings);
 
-    const TLoadRequest request = GameLoadRequest(FSourceIndex, FEnvironment, settings);
+    const TLoadRequest request = GameLoadRequest(Setup().FSourceIndex, FEnvironment, settings);
     if (source.Remote) {
         FProgressBar = CreateLoadProgressBar(this);
         FLastProgressFrame = {}; // the first update is drawn at once
@@ -165,7 +165,7 @@ void TfrmMain::LoadPoems() {
         std::rethrow_exception(failure);
     }
     if (!result.NotConnected) {
-        if (const auto empty = EmptyResultMessage(FSourceIndex, FPoemCount)) {
+        if (const auto empty = EmptyResultMessage(Setup().FSourceIndex, FPoemCount)) {
             const TMessageBoxCall box = LoadBox(*empty);
             ShowMessageBox(box.Text, box.Caption, box.Icon);
         }

@@ -15,6 +15,6 @@ bool TfrmMain::ChooseMode() {
     if (!RunSetupDialog(*dialog)) {
         return false;
     }
-    FVersusComputer = group->checkedId() > 0;
+    Setup().FVersusComputer = group->checkedId() > 0;
     return true;
 }

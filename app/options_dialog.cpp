@@ -163,29 +163,29 @@ bool TfrmMain::EditOptions() {
     QButtonGroup* level = AddChoiceGroup(
         *dialog, "电脑水平：", QRect(20, 10, 280, 100),
         {"博学（熟知所有诗词）", "熟读（熟知最有名的五分之一）", "初学（只知最有名的二十分之一）"},
-        static_cast<int>(FOptions.ComputerLevel));
+        static_cast<int>(Setup().FOptions.ComputerLevel));
 
     auto* highlight = new QCheckBox(Q("突出关键字"), dialog.get());
     highlight->setObjectName("HighlightKeyword");
     highlight->setGeometry(30, 116, 120, 24);
-    highlight->setChecked(FOptions.HighlightKeyword);
+    highlight->setChecked(Setup().FOptions.HighlightKeyword);
 
     auto* traditional = new QCheckBox(Q("繁体输入"), dialog.get());
     traditional->setObjectName("TraditionalInput");
     traditional->setGeometry(170, 116, 120, 24);
-    traditional->setChecked(FOptions.TraditionalInput);
+    traditional->setChecked(Setup().FOptions.TraditionalInput);
 
     auto* suggest = new QCheckBox(Q("纠错提示"), dialog.get());
     suggest->setObjectName("SuggestCorrection");
     suggest->setGeometry(30, 142, 120, 24);
     suggest->setToolTip(Q("找不到的诗句只差一个字时，提示最接近的一句"));
-    suggest->setChecked(FOptions.SuggestCorrection);
+    suggest->setChecked(Setup().FOptions.SuggestCorrection);
 
     auto* readings = new QCheckBox(Q("异文"), dialog.get());
     readings->setObjectName("Readings");
     readings->setGeometry(170, 142, 120, 24);
     readings->setToolTip(Q("诗句的其他版本（如“傍花随柳过前川”）也算作这一句"));
-    readings->setChecked(FOptions.Readings);
+    readings->setChecked(Setup().FOptions.Readings);
 
     auto* limitLabel = new QLabel(Q("限时："), dialog.get());
     limitLabel->setGeometry(30, 172, 50, 24);
@@ -196,7 +196,7 @@ bool TfrmMain::EditOptions() {
     for (int32_t seconds : kTurnTimeLimits) {
         limit->addItem(seconds == 0 ? Q("不限时") : QString::number(seconds) + Q(" 秒"), seconds);
     }
-    const int at = limit->findData(FOptions.TurnTimeLimitSeconds);
+    const int at = limit->findData(Setup().FOptions.TurnTimeLimitSeconds);
     limit->setCurrentIndex(at < 0 ? 0 : at);
 
     // 玩法: how the keyword rule is played.
@@ -211,11 +211,11 @@ bool TfrmMain::EditOptions() {
     for (const char* item : kPlayKindItems) {
         play->addItem(Q(item));
     }
-    play->setCurrentIndex(static_cast<int>(FOptions.PlayKind));
+    play->setCurrentIndex(static_cast<int>(Setup().FOptions.PlayKind));
 
     // The names are chosen in a dialog of their own, kept here until this one is confirmed.
-    TPlayersSetup names{FOptions.PlayerNames, FOptions.Teams, FOptions.PlayerTeams,
-                        FOptions.TeamNames};
+    TPlayersSetup names{Setup().FOptions.PlayerNames, Setup().FOptions.Teams,
+                        Setup().FOptions.PlayerTeams, Setup().FOptions.TeamNames};
     auto* players = new QPushButton(Q("轮流对诗…"), dialog.get());
     players->setObjectName("PlayerNames");
     players->setGeometry(30, 200, 130, 26);
@@ -243,7 +243,7 @@ bool TfrmMain::EditOptions() {
         QTimer::singleShot(0, this, [this] { OpenClassRound(); });
     }
 
-    TGameOptions chosen = FOptions;
+    TGameOptions chosen = Setup().FOptions;
     const int levelId = level->checkedId();
     chosen.ComputerLevel = levelId == 1   ? TComputerLevel::Practiced
                            : levelId == 2 ? TComputerLevel::Beginner
@@ -261,11 +261,12 @@ bool TfrmMain::EditOptions() {
                                        : TPlayKind::Plain;
     chosen.SuggestCorrection = suggest->isChecked();
     chosen.Readings = readings->isChecked();
-    FOptions = chosen;
+    Setup().FOptions = chosen;
 
     std::string error;
     std::string keptBrokenAs;
-    if (!WriteUserSection(kOptionsSection, OptionsToValues(FOptions), error, &keptBrokenAs)) {
+    if (!WriteUserSection(kOptionsSection, OptionsToValues(Setup().FOptions), error,
+                          &keptBrokenAs)) {
         // The options still hold for this run; only remembering them failed.
         ShowMessageBox(Utf8ToAnsi("选项未能保存，本次运行仍然有效。\n") + Utf8ToAnsi(error),
                        Utf8ToAnsi("选项"), TMsgIcon::Warning);

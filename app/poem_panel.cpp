@@ -123,7 +123,7 @@ void TfrmMain::MarkShownSentence(const std::string& Sentence) {
     if (FPoemTextLabel == nullptr) {
         return;
     }
-    if (FGame.Options().HighlightKeyword) {
+    if (FSession.Game().Options().HighlightKeyword) {
         MarkPoemSentence(FPoemTextLabel, Sentence, MarkRule());
     } else {
         ClearPoemMarks(FPoemTextLabel);

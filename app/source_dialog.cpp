@@ -13,15 +13,15 @@ bool TfrmMain::ChooseSource() {
     for (const TPoemSource& source : kPoemSources) {
         names.push_back(source.DisplayNameUtf8);
     }
-    QButtonGroup* group =
-        AddChoiceGroup(*dialog, "请选择诗词来源：", QRect(20, 20, 280, 150), names, FSourceIndex);
+    QButtonGroup* group = AddChoiceGroup(*dialog, "请选择诗词来源：", QRect(20, 20, 280, 150),
+                                         names, Setup().FSourceIndex);
     AddDialogButtons(*dialog, "确定", 80, 170, 185);
     if (!RunSetupDialog(*dialog)) {
         return false;
     }
     const int chosen = group->checkedId();
     if (chosen >= 0) {
-        FSourceIndex = static_cast<uint8_t>(chosen);
+        Setup().FSourceIndex = static_cast<uint8_t>(chosen);
     }
     return true;
 }

@@ -34,13 +34,11 @@ void TfrmMain::AskTheme() {
 
         AddDialogButtons(*dialog, "开始", 90, 190, 130);
         if (RunSetupDialog(*dialog) && list->currentIndex() >= 0) {
-            FTheme = QStringToAnsi(list->currentText());
-            FKeyword.clear();
-            FKeywordMode = false;
+            FSession.ChooseTheme(QStringToAnsi(list->currentText()));
         }
     }
     // Also after Cancel: leaving the dialog with a theme in force starts a new game with it.
-    if (!FKeywordMode && !FTheme.empty()) {
+    if (FSession.ThemeReady()) {
         StartGame();
     }
 }

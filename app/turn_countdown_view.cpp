@@ -17,14 +17,14 @@ bool DialogOpen() {
 } // namespace
 
 void TfrmMain::StartTurnTimer() {
-    if (!FGame.Playing() || !FGame.Countdown().Running()) {
+    const TFeihualingGame& game = FSession.Game();
+    if (!game.Playing() || !game.Countdown().Running()) {
         StopTurnTimer();
         return;
     }
     if (FTurnTimer == nullptr) {
         FTurnTimer = new TTurnTimer(this, [this] { TurnTick(); });
     }
-    FLastTick = FGame.Countdown().Now();
     FTurnTimer->Start();
     ShowSecondsLeft();
 }
@@ -37,18 +37,16 @@ void TfrmMain::StopTurnTimer() {
 }
 
 void TfrmMain::TurnTick() {
-    if (!FGame.Countdown().Running()) {
+    if (!FSession.Game().Countdown().Running()) {
         StopTurnTimer();
         return;
     }
     if (DialogOpen()) {
-        // The dialog opened some time after the last look; that time is not counted.
-        FGame.HoldCountdownAt(FLastTick);
+        FSession.DialogOpened();
         return;
     }
-    FGame.ReleaseCountdown();
-    FLastTick = FGame.Countdown().Now();
-    const TTurnResult result = FGame.Tick();
+    FSession.DialogClosed();
+    const TTurnResult result = FSession.Tick();
     if (!result.Played) {
         ShowSecondsLeft();
         return;
@@ -61,7 +59,7 @@ void TfrmMain::ShowSecondsLeft() {
         return;
     }
     RemoveCountdownSuffix();
-    FCountdownSuffix = AnsiToQString(CountdownSuffix(FGame.Countdown().SecondsLeft()));
+    FCountdownSuffix = AnsiToQString(CountdownSuffix(FSession.Game().Countdown().SecondsLeft()));
     FRoundLabel->setText(FRoundLabel->text() + FCountdownSuffix);
 }
 

@@ -2,6 +2,7 @@
 // the poem panel, and the end of the game.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/class_round_view.h"
+#include "app/game_presenter.h"
 #include "app/keyword_marks.h"
 #include "app/screen_text.h"
 #include "app/uMain.h"
@@ -13,33 +14,6 @@
 #include <QScrollBar>
 #include <string_view>
 
-// The rule tests of the game in play: its rule, not the setup's choice, which a dialog may
-// already have changed for the next game.
-bool TfrmMain::ContainsKeyword(const std::string& Sentence) const {
-    return ::ContainsKeyword(Sentence, FGame.Rule().Keyword);
-}
-
-bool TfrmMain::MatchesTheme(const std::string& Sentence) const {
-    return ::MatchesTheme(Sentence, FGame.Rule().Theme);
-}
-
-bool TfrmMain::IsSentenceUsed(const std::string& Sentence) const {
-    return FGame.Used().Contains(Sentence);
-}
-
-void TfrmMain::MarkSentenceUsed(const std::string& Sentence) {
-    FGame.MarkUsed(Sentence);
-}
-
-bool TfrmMain::CheckAnswer(const std::string& Sentence) {
-    const TAnswerVerdict verdict = FGame.Check(Sentence);
-    if (verdict == TAnswerVerdict::Accepted) {
-        return true;
-    }
-    SetCaption(FMessageLabel, VerdictMessage(verdict, FGame.Rule()));
-    return false;
-}
-
 void TfrmMain::SubmitAnswer() {
     if (FClassRound && FInputEdit != nullptr) {
         // A refused line stays in the box to be mended.
@@ -48,23 +22,22 @@ void TfrmMain::SubmitAnswer() {
         }
         return;
     }
-    if (!FGame.Playing() || FInputEdit == nullptr) {
+    if (!FSession.Game().Playing() || FInputEdit == nullptr) {
         return;
     }
     const QString typed = FInputEdit->text();
     FInputEdit->clear();
     const QByteArray utf8 = typed.toUtf8();
-    const TTurnResult result = FGame.Submit(
+    const TTurnResult result = FSession.Submit(
         QStringToAnsi(typed), std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
     if (!result.Accepted()) {
-        std::string message = VerdictMessage(result.Verdict, FGame.Rule());
         if (result.Offer) {
-            message += OfferText(*result.Offer);
             // Enter submits the offered line as an ordinary answer; typing replaces it.
             FInputEdit->setText(AnsiToQString(*result.Offer));
             FInputEdit->selectAll();
         }
-        SetCaption(FMessageLabel, message);
+        SetCaption(FMessageLabel,
+                   RefusalText(result.Verdict, FSession.Game().Rule(), result.Offer));
         return;
     }
     ShowTurnResult(result);
@@ -78,15 +51,6 @@ void TfrmMain::InputEditKeyDown(QObject* /*Sender*/, quint16& Key,
     }
 }
 
-bool TfrmMain::PickComputerSentence(std::string& ReplySentence, std::string& ReplyTitle,
-                                    std::string& ReplyAuthor) {
-    const std::optional<TSaidSentence> reply = FGame.PickComputerSentence();
-    ReplySentence = reply ? reply->Sentence : std::string();
-    ReplyTitle = reply ? reply->Title : std::string();
-    ReplyAuthor = reply ? reply->Author : std::string();
-    return reply.has_value();
-}
-
 void TfrmMain::AddHistoryEntry(const std::string& Speaker, const std::string& Sentence,
                                const std::string& Reference) {
     if (FHistoryMemo == nullptr) {
@@ -95,12 +59,12 @@ void TfrmMain::AddHistoryEntry(const std::string& Speaker, const std::string& Se
     bool first = true;
     for (const std::string& line : HistoryLines(Speaker, Sentence, Reference)) {
         FHistoryMemo->appendPlainText(AnsiToQString(line));
-        if (first && FGame.Options().HighlightKeyword) {
+        if (first && FSession.Game().Options().HighlightKeyword) {
             // The characters that made the sentence fit, on its speaker line.
             const auto offset = static_cast<int>(AnsiToWide(Speaker + ": ").size());
             MarkLastHistoryLine(FHistoryMemo,
                                 FittingRanges(Sentence, FittingChars(Sentence, MarkRule()), offset),
-                                [this] { return FGame.Options().HighlightKeyword; });
+                                [this] { return FSession.Game().Options().HighlightKeyword; });
         }
         first = false;
     }
@@ -108,27 +72,8 @@ void TfrmMain::AddHistoryEntry(const std::string& Speaker, const std::string& Se
     bar->setValue(bar->maximum());
 }
 
-std::string TfrmMain::ScoreLine() const {
-    if (!FGame.Teams().empty()) {
-        return TeamScoresText(FGame.Teams(), FGame.Players());
-    }
-    if (FGame.SeveralPlayers()) {
-        return PlayerScoresText(FGame.Players());
-    }
-    return FGame.VersusComputer() ? VersusScoreText(FGame.UserScore(), FGame.ComputerScore())
-                                  : SingleScoreText(FGame.UserScore());
-}
-
-std::string TfrmMain::RoundLine(int32_t shown, int32_t said) const {
-    const TRule& rule = FGame.Rule();
-    if (rule.KeywordMode && rule.Kind == TPlayKind::Place) {
-        return PlaceRoundText(shown, PlaceAfter(said));
-    }
-    return RoundText(shown);
-}
-
 TRule TfrmMain::MarkRule() const {
-    TRule rule = FGame.Rule();
+    TRule rule = FSession.Game().Rule();
     if (FMarkPlace > 0) {
         rule.Place = FMarkPlace;
     }
@@ -136,42 +81,44 @@ TRule TfrmMain::MarkRule() const {
 }
 
 void TfrmMain::ShowTurnResult(const TTurnResult& result) {
-    const bool several = FGame.SeveralPlayers();
-    const auto& players = FGame.Players();
-    int32_t round = FGame.Round() - static_cast<int32_t>(result.Replies.size());
+    const TFeihualingGame& game = FSession.Game();
+    const bool several = game.SeveralPlayers();
+    const auto& players = game.Players();
     std::string before;
     if (result.Accepted()) {
         const TSaidSentence& said = result.Said;
         FMarkPlace = said.Place;
-        AddHistoryEntry(players[said.Player].Name, said.Sentence, said.Reference);
-        SetCaption(FScoreLabel, several ? ScoreLine() : SingleScoreText(FGame.UserScore()));
-        SetCaption(FRoundLabel, RoundLine(round, round));
+        AddHistoryEntry(PlayerName(players[said.Player]), said.Sentence, said.Reference);
+        SetCaption(FScoreLabel, AcceptedScoreText(game, said));
+        SetCaption(FRoundLabel, RoundLineText(game.Rule(), said.Round, said.NextPlace));
         SetCaption(FMessageLabel, result.GivenAway ? GivenAwayText() : AcceptedText());
-        ShowPoem(std::string(FGame.PoemOf(said).Content), said.Title, said.Author, said.Dynasty);
+        ShowPoem(std::string(game.PoemOf(said).Content), said.Title, said.Author, said.Dynasty);
         // A reading is marked where the poem has its sentence.
         MarkShownSentence(said.ReadingOf.empty() ? said.Sentence : said.ReadingOf);
         before = result.GivenAway ? GivenAwayPrefix() : std::string();
     }
     for (const TDropOut& drop : result.DropOuts) {
         if (!drop.GameOver && several) {
-            before += DropOutText(players[drop.Player].Name, drop.Reason);
+            before += DropOutText(PlayerName(players[drop.Player]), drop.Reason);
         }
     }
     for (const TSaidSentence& reply : result.Replies) {
-        ++round;
         FMarkPlace = reply.Place;
-        AddHistoryEntry(players[reply.Player].Name, reply.Sentence,
+        AddHistoryEntry(PlayerName(players[reply.Player]), reply.Sentence,
                         ComputerReference(reply.Title, reply.Author));
-        SetCaption(FScoreLabel, ScoreLine());
-        SetCaption(FRoundLabel, RoundLine(round, round));
+        SetCaption(FScoreLabel, ScoreText(game, reply.Scores));
+        SetCaption(FRoundLabel, RoundLineText(game.Rule(), reply.Round, reply.NextPlace));
         SetCaption(FMessageLabel, before + ComputerRepliedText());
     }
     if (result.GameOver()) {
-        ShowGameEnd(result, before);
+        if (several) {
+            SetCaption(FScoreLabel, ScoreText(game));
+        }
+        EndGame(GameEndText(game, result.DropOuts.back(), before));
     } else {
         if (several) {
-            SetCaption(FScoreLabel, ScoreLine());
-            SetCaption(FPromptLabel, TurnOfText(players[FGame.Turn()].Name));
+            SetCaption(FScoreLabel, ScoreText(game));
+            SetCaption(FPromptLabel, TurnOfText(PlayerName(players[game.Turn()])));
             if (result.Replies.empty() && !result.Accepted()) {
                 SetCaption(FMessageLabel, before);
             }
@@ -181,40 +128,8 @@ void TfrmMain::ShowTurnResult(const TTurnResult& result) {
     FocusInput();
 }
 
-void TfrmMain::ShowGameEnd(const TTurnResult& result, const std::string& before) {
-    const TDropOut& drop = result.DropOuts.back();
-    if (FGame.SeveralPlayers()) {
-        SetCaption(FScoreLabel, ScoreLine());
-        const std::string winner =
-            FGame.Teams().empty() ? WinnerText(FGame.Players(), drop.Winner)
-                                  : TeamWinnerText(FGame.Teams(), FGame.Players(), drop.WinnerTeam);
-        EndGame(before + DropOutText(FGame.Players()[drop.Player].Name, drop.Reason) + winner);
-        return;
-    }
-    const std::string gaveUp =
-        GiveUpText(FGame.VersusComputer(), FGame.UserScore(), FGame.ComputerScore());
-    switch (drop.Reason) {
-    case TEndReason::ComputerOut:
-        EndGame(before + ComputerOutText());
-        break;
-    case TEndReason::GaveUp:
-        EndGame(gaveUp);
-        break;
-    case TEndReason::TimeUp:
-        EndGame(TimeUpText() + gaveUp);
-        break;
-    }
-}
-
-std::string TfrmMain::GameOverText(std::string message) const {
-    if (FGame.Hints().Used() > 0) {
-        message += HintsUsedText(FGame.Hints().Used());
-    }
-    return message;
-}
-
 void TfrmMain::EndGame(const std::string& message) {
-    SetCaption(FMessageLabel, GameOverText(message));
+    SetCaption(FMessageLabel, message);
     StopTurnTimer();
     SetEnabledIfBuilt(FInputEdit, false);
     SetEnabledIfBuilt(FSubmitButton, false);

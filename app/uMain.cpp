@@ -41,7 +41,7 @@ QFrame* MakeBorderPanel(QWidget* parent, int top) {
 // The window as its form definition declares it.
 TfrmMain::TfrmMain(TAppEnvironment environment, QWidget* parent)
     : QWidget(parent, Qt::Window), FEnvironment(WithProgramDefaults(std::move(environment))),
-      FGame(FPoemStore, FEnvironment.Random, FEnvironment.Clock),
+      FSession(FPoemStore, TSessionDeps{FEnvironment.Clock, FEnvironment.Random}),
       FSettingsNotices(FEnvironment.Messages) {
     setWindowTitle(AnsiToQString(Ansi(kAppTitleUtf8)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -98,15 +98,9 @@ void TfrmMain::FormCreate(QObject* /*Sender*/) {
         setWindowIcon(icon);
     }
 
-    FSourceIndex = 0;
-    FVersusComputer = false;
-    FKeyword.clear();
-    FTheme.clear();
-    FKeywordMode = true;
     const TSettings settings = ReadSettings(FEnvironment.ProgramDir);
     FSettingsNotices.ReportUnreadable(settings);
-    FOptions = OptionsFromValues(settings.Options);
-    FGame.Reset(FOptions);
+    FSession.Begin(OptionsFromValues(settings.Options));
 
     FBackground = std::make_unique<QImage>();
     if (!FBackground->load(QString::fromStdString(FEnvironment.ProgramDir + "bg_poetry.bmp"))) {
@@ -139,7 +133,7 @@ void TfrmMain::FormDestroy(QObject* /*Sender*/) {
     FDestroyed = true;
     FPoemStore.Clear();
     FBackground.reset();
-    FGame.Reset(FOptions);
+    FSession.Finish();
 }
 
 void TfrmMain::FormKeyDown(QObject* /*Sender*/, quint16& Key, Qt::KeyboardModifiers /*Shift*/) {

@@ -1,15 +1,15 @@
-// The main window: shows one game (game/feihualing_game.h) on the screen it builds, owns
-// the poem store the game plays on, and keeps what the setup dialogs chose for the next game.
-// The methods of each area are defined in app/ files named for what they show.
+// The main window: shows the games of a session (game/game_session.h) on the screen it
+// builds, owns the poem store they play on, and runs the setup dialogs that fill the
+// session's choices. The methods of each area are defined in app/ files named for what they
+// show.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/app_environment.h"
-#include "app/game_setup.h"
 #include "app/message_box.h"
 #include "app/screen_controls.h"
 #include "app/settings_notice.h"
-#include "game/feihualing_game.h"
+#include "game/game_session.h"
 #include "store/poem_array.h"
 #include "store/poem_index.h"
 #include "store/poem_store.h"
@@ -31,7 +31,7 @@ struct TLoadResult;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
-class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
+class TfrmMain : public QWidget, private TScreenControls {
     Q_OBJECT
 
   public:
@@ -53,13 +53,14 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     const TAppEnvironment& Environment() const { return FEnvironment; }
     // What the window shows and plays, for tests and helpers that read it.
     const TScreenControls& Screen() const { return *this; }
-    const TFeihualingGame& Game() const { return FGame; }
+    const TFeihualingGame& Game() const { return FSession.Game(); }
+    const TGameSession& Session() const { return FSession; }
     // The poem store the game plays on; it changes only by Assign and Clear.
     TPoemStore& Store() { return FPoemStore; }
     const TPoemStore& Store() const { return FPoemStore; }
     // The choices for the next game (the dialogs write them; StartGame takes them).
-    TGameSetup& Setup() { return *this; }
-    const TGameSetup& Setup() const { return *this; }
+    TGameSetup& Setup() { return FSession.Setup(); }
+    const TGameSetup& Setup() const { return FSession.Setup(); }
     QImage* Background() const { return FBackground.get(); }
     void SetBackground(std::unique_ptr<QImage> image) { FBackground = std::move(image); }
     bool PoemPanelVisible() const { return FPoemPanelVisible; }
@@ -68,8 +69,8 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     // The countdown's timer; made when a game first times its turns.
     TTurnTimer* TurnTimer() const { return FTurnTimer; }
     // The computer's random choice and the countdown's clock (milliseconds) from now on.
-    void UseRandom(TRandomIndex random) { FGame.UseRandom(std::move(random)); }
-    void UseClock(TTurnCountdown::TClock clock) { FGame.UseClock(std::move(clock)); }
+    void UseRandom(TRandomIndex random) { FSession.UseRandom(std::move(random)); }
+    void UseClock(TTurnCountdown::TClock clock) { FSession.UseClock(std::move(clock)); }
 
     // Main screen (app/screen.cpp).
     void BuildScreen();
@@ -102,16 +103,9 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
         FLoadRowObserver = std::move(observer);
     }
 
-    // Rules and turns: the model plays, these show it (app/turn_view.cpp, app/game_start.cpp).
-    bool ContainsKeyword(const std::string& Sentence) const;
-    bool MatchesTheme(const std::string& Sentence) const;
-    bool IsSentenceUsed(const std::string& Sentence) const;
-    void MarkSentenceUsed(const std::string& Sentence);
-    bool CheckAnswer(const std::string& Sentence);
+    // Turns: the session plays, these show it (app/turn_view.cpp, app/game_start.cpp).
     void SubmitAnswer();
     void InputEditKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
-    bool PickComputerSentence(std::string& ReplySentence, std::string& ReplyTitle,
-                              std::string& ReplyAuthor);
     void AddHistoryEntry(const std::string& Speaker, const std::string& Sentence,
                          const std::string& Reference);
     void StartGame();
@@ -146,14 +140,8 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
 
     // The turn's texts and controls (app/turn_view.cpp).
     void ShowTurnResult(const TTurnResult& result);
-    void ShowGameEnd(const TTurnResult& result, const std::string& before);
     void EndGame(const std::string& message);
-    std::string GameOverText(std::string message) const;
     void FocusInput();
-    // The score line and the round line (with the place asked for under 古法按位) after
-    // `said` lines.
-    std::string ScoreLine() const;
-    std::string RoundLine(int32_t shown, int32_t said) const;
     // The rule the sentence being marked was said under (its place, under 古法按位).
     TRule MarkRule() const;
     // The countdown on the round line (app/turn_countdown_view.cpp).
@@ -180,8 +168,8 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     const TPoemArray& FPoems = FPoemStore.Poems();
     const int32_t& FPoemCount = FPoemStore.Count();
     const TPoemIndex& FPoemIndex = FPoemStore.Index();
-    // The game shown; it reads FPoemStore.
-    TFeihualingGame FGame;
+    // The games shown and the choices for the next; they read FPoemStore.
+    TGameSession FSession;
 
     std::unique_ptr<QImage> FBackground;
     bool FPoemPanelVisible = false;
@@ -192,7 +180,6 @@ class TfrmMain : public QWidget, private TScreenControls, private TGameSetup {
     // The countdown of the player's turn; made, owned by the window, when turns are timed.
     TTurnTimer* FTurnTimer = nullptr;
     QString FCountdownSuffix; // what was put after the round text, to take it off again
-    int64_t FLastTick = 0;    // when time was last seen running with no dialog open
     int FMarkPlace = 0;       // the place the sentence being marked served; 0: the rule's
     // Unreadable settings files already reported in this window's run.
     TSettingsNotices FSettingsNotices;

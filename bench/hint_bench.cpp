@@ -50,7 +50,7 @@ void HintBenchmark(benchmark::State& state, TStoreKind kind, const THintCase& c)
             game.Submit(std::string(s.Index.SentenceText(ids.front())));
         }
         TStopwatch watch;
-        const std::optional<std::string> hint = game.Hint();
+        const std::optional<THintStep> hint = game.Hint();
         const double seconds = watch.Seconds();
         benchmark::DoNotOptimize(hint);
         state.SetIterationTime(seconds);

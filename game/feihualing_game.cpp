@@ -45,10 +45,10 @@ void TFeihualingGame::Start(const TRule& rule, bool versusComputer, const TGameO
             FPlayers.push_back(TPlayer{name});
         }
     } else {
-        FPlayers.push_back(TPlayer{UserSpeaker()});
+        FPlayers.push_back(TPlayer{});
     }
     if (versusComputer) {
-        FPlayers.push_back(TPlayer{ComputerSpeaker(), true});
+        FPlayers.push_back(TPlayer{{}, true});
     }
     FTurn = 0;
     FRound = 0;
@@ -79,9 +79,9 @@ void TFeihualingGame::Start(const TRule& rule, bool versusComputer, const TGameO
 
 void TFeihualingGame::SetUpTeams(const std::vector<int>& teams, const TGameOptions& options) {
     std::vector<TTeam> sides(2);
-    for (int t = 0; t < 2; ++t) {
-        const std::string& name = options.TeamNames[static_cast<size_t>(t)];
-        sides[static_cast<size_t>(t)].Name = name.empty() ? DefaultTeamName(t) : name;
+    for (size_t t = 0; t < sides.size(); ++t) {
+        sides[t].Name = options.TeamNames[t];
+        sides[t].Side = static_cast<int>(t);
     }
     const int people = static_cast<int>(FPlayers.size()) - (FVersusComputer ? 1 : 0);
     for (int i = 0; i < people; ++i) {
@@ -91,7 +91,7 @@ void TFeihualingGame::SetUpTeams(const std::vector<int>& teams, const TGameOptio
     }
     std::erase_if(sides, [](const TTeam& side) { return side.Members.empty(); });
     if (FVersusComputer) {
-        sides.push_back(TTeam{ComputerSpeaker(), {people}});
+        sides.push_back(TTeam{{}, {people}});
     }
     // One side alone is no contest: the players take turns as without teams.
     if (sides.size() < 2) {
@@ -163,9 +163,15 @@ size_t TFeihualingGame::PoolSlot() const {
 
 void TFeihualingGame::CountLine(TSaidSentence& said) {
     ++FRound;
+    said.Round = FRound;
+    said.Scores.reserve(FPlayers.size());
+    for (const TPlayer& player : FPlayers) {
+        said.Scores.push_back(player.Score);
+    }
     if (FRule.KeywordMode && FRule.Kind == TPlayKind::Place) {
         said.Place = FRule.Place;
         FRule.Place = PlaceAfter(FRound);
+        said.NextPlace = FRule.Place;
     }
 }
 
@@ -373,7 +379,7 @@ TTurnResult TFeihualingGame::Tick() {
     return FPlaying && FCountdown.Expired() ? DropCurrent(TEndReason::TimeUp) : TTurnResult{};
 }
 
-std::optional<std::string> TFeihualingGame::Hint() {
+std::optional<THintStep> TFeihualingGame::Hint() {
     if (!FPlaying) {
         return std::nullopt;
     }

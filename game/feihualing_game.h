@@ -36,7 +36,13 @@ struct TSaidSentence {
     // When the line said is a reading (option 异文): the sentence as the poem has it, which
     // the game counts as said. Empty otherwise.
     std::string ReadingOf;
-    int Place = 0;         // 古法按位: the place the sentence served; 0 otherwise
+    // 古法按位: the place the sentence served, and the place asked for after it; 0 otherwise.
+    int Place = 0;
+    int NextPlace = 0;
+    // The game once this sentence was counted: sentences said so far (it included), and
+    // each player's score, in the order of Players().
+    int32_t Round = 0;
+    std::vector<int32_t> Scores;
 };
 
 // A player leaving the game: who, why, and whether that ended it (and who was left).
@@ -97,16 +103,14 @@ class TFeihualingGame {
     // The poem a said sentence was credited to, read from the store (views valid while the
     // store is unchanged).
     TStoredPoem PoemOf(const TSaidSentence& said) const { return FStore.Poem(said.Poem); }
-    // The next hint step's text for the player whose turn it is; nothing when no game runs.
-    std::optional<std::string> Hint();
+    // The next hint step for the player whose turn it is; nothing when no game runs.
+    std::optional<THintStep> Hint();
     // The current player gives up and drops out; nothing when no game runs.
     TTurnResult GiveUp();
     // The clock moved: when the current player's time is out, they drop out as by giving up
     // (Played then; otherwise nothing happened).
     TTurnResult Tick();
-    // The computer's pick, said and marked used, without scoring; nothing when none is left.
-    std::optional<TSaidSentence> PickComputerSentence();
-    // Counts the sentence as said in this game.
+    // Counts the sentence as said in this game (a line said elsewhere, as in a class round).
     void MarkUsed(const std::string& sentence) { FUsed.Add(sentence); }
 
     // A dialog held the turn from `at` on: that time does not count. Release carries on.
@@ -156,6 +160,8 @@ class TFeihualingGame {
     std::optional<std::string> NearLine(const TCheckedLine& checked) const;
     TAnswerVerdict Check(const std::string& sentence, TFoundLine* found) const;
     TSaidSentence Credit(int player, const std::string& sentence, int32_t poem) const;
+    // The computer's pick, said and marked used, without scoring; nothing when none is left.
+    std::optional<TSaidSentence> PickComputerSentence();
     // Moves the turn on to the next player still in; the computer plays its turns here.
     void NextTurn(TTurnResult& result);
     void DropOut(int player, TEndReason reason, TTurnResult& result);

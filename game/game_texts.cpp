@@ -86,6 +86,20 @@ std::string HintNoneText() {
     return Utf8ToAnsi("提示：已无合适的诗句");
 }
 
+std::string HintText(const THintStep& step) {
+    switch (step.Kind) {
+    case THintKind::Source:
+        return HintSourceText(step.Title, step.Author);
+    case THintKind::Mask:
+        return HintMaskText(step.Text);
+    case THintKind::Whole:
+        return HintWholeText(step.Text);
+    case THintKind::None:
+        break;
+    }
+    return HintNoneText();
+}
+
 std::string GivenAwayText() {
     return Utf8ToAnsi("此句由提示给出，不计分。");
 }
@@ -117,7 +131,7 @@ std::string PlayerScoresText(const std::vector<TPlayer>& players) {
             text += "  ";
         }
         // Who dropped out is said on the message line; the score line has room for scores.
-        text += player.Name + ":" + std::to_string(player.Score);
+        text += PlayerName(player) + ":" + std::to_string(player.Score);
     }
     return text;
 }
@@ -135,12 +149,12 @@ std::string DropOutText(const std::string& name, TEndReason reason) {
 }
 
 std::string WinnerText(const std::vector<TPlayer>& players, int winner) {
-    std::string text = winner >= 0
-                           ? players[static_cast<size_t>(winner)].Name + Utf8ToAnsi(" 获胜！")
-                           : Utf8ToAnsi("无人胜出。");
+    std::string text =
+        winner >= 0 ? PlayerName(players[static_cast<size_t>(winner)]) + Utf8ToAnsi(" 获胜！")
+                    : Utf8ToAnsi("无人胜出。");
     std::string scores;
     for (const TPlayer& player : players) {
-        scores += (scores.empty() ? "" : Utf8ToAnsi("，")) + player.Name + " " +
+        scores += (scores.empty() ? "" : Utf8ToAnsi("，")) + PlayerName(player) + " " +
                   std::to_string(player.Score);
     }
     return text + Utf8ToAnsi("比分：") + scores;
@@ -150,30 +164,45 @@ std::string DefaultTeamName(int team) {
     return Utf8ToAnsi(team == 0 ? "甲队" : "乙队");
 }
 
+std::string PlayerName(const TPlayer& player) {
+    if (!player.Name.empty()) {
+        return player.Name;
+    }
+    return player.Computer ? ComputerSpeaker() : UserSpeaker();
+}
+
+std::string TeamName(const TTeam& team) {
+    if (!team.Name.empty()) {
+        return team.Name;
+    }
+    return team.Side < 0 ? ComputerSpeaker() : DefaultTeamName(team.Side);
+}
+
 std::string TeamScoresText(const std::vector<TTeam>& teams, const std::vector<TPlayer>& players) {
     std::string text;
-    for (const TTeam& team : teams) {
+    for (size_t t = 0; t < teams.size(); ++t) {
         int32_t score = 0;
-        for (int member : team.Members) {
+        for (int member : teams[t].Members) {
             score += players[static_cast<size_t>(member)].Score;
         }
-        text += (text.empty() ? "" : "  ") + team.Name + ":" + std::to_string(score);
+        text += (text.empty() ? "" : "  ") + TeamName(teams[t]) + ":" + std::to_string(score);
     }
     return text;
 }
 
 std::string TeamWinnerText(const std::vector<TTeam>& teams, const std::vector<TPlayer>& players,
                            int winner) {
-    std::string text = winner >= 0 ? teams[static_cast<size_t>(winner)].Name + Utf8ToAnsi(" 获胜！")
-                                   : Utf8ToAnsi("无人胜出。");
+    std::string text = winner >= 0
+                           ? TeamName(teams[static_cast<size_t>(winner)]) + Utf8ToAnsi(" 获胜！")
+                           : Utf8ToAnsi("无人胜出。");
     std::string scores;
-    for (const TTeam& team : teams) {
+    for (size_t t = 0; t < teams.size(); ++t) {
         int32_t score = 0;
-        for (int member : team.Members) {
+        for (int member : teams[t].Members) {
             score += players[static_cast<size_t>(member)].Score;
         }
-        scores +=
-            (scores.empty() ? "" : Utf8ToAnsi("，")) + team.Name + " " + std::to_string(score);
+        scores += (scores.empty() ? "" : Utf8ToAnsi("，")) + TeamName(teams[t]) + " " +
+                  std::to_string(score);
     }
     return text + Utf8ToAnsi("比分：") + scores;
 }

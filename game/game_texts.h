@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "game/hint.h"
 #include "game/player.h"
 #include "game/sentence_tests.h"
 
@@ -34,6 +35,8 @@ std::string HintSourceText(const std::string& title, const std::string& author);
 std::string HintMaskText(const std::string& masked); // 提示：床□□月□
 std::string HintWholeText(const std::string& sentence);
 std::string HintNoneText();
+// The message of a hint step: one of the four above.
+std::string HintText(const THintStep& step);
 // The message of a turn whose sentence the hint gave away, in place of AcceptedText, or
 // put before the computer's message.
 std::string GivenAwayText();
@@ -56,6 +59,10 @@ std::string WinnerText(const std::vector<TPlayer>& players, int winner);
 
 // Teams.
 std::string DefaultTeamName(int team); // 甲队, 乙队
+// The name a player or a team goes by: the one given, else 用户 or 电脑 for a player, and
+// 甲队, 乙队 or (the computer's side) 电脑 for a team.
+std::string PlayerName(const TPlayer& player);
+std::string TeamName(const TTeam& team);
 // Each team's score: 甲队:3  乙队:2
 std::string TeamScoresText(const std::vector<TTeam>& teams, const std::vector<TPlayer>& players);
 // The end line of a team game: 甲队 获胜！比分：甲队 5，乙队 3

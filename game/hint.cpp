@@ -2,7 +2,6 @@
 #include "game/hint.h"
 
 #include "game/fitting_chars.h"
-#include "game/game_texts.h"
 #include "game/reply_pool.h"
 #include "game/used_sentences.h"
 #include "store/sentence_key.h"
@@ -87,13 +86,13 @@ std::string MaskSentenceKeeping(std::string_view sentence, const std::vector<TCh
     return out;
 }
 
-std::string THint::Next(const TPoemStore& store, const TRule& rule, const TUsedSentences& used) {
+THintStep THint::Next(const TPoemStore& store, const TRule& rule, const TUsedSentences& used) {
     // A sentence said since the last step (by the computer) is no help any more.
     if (FStep == 0 || used.Contains(FSentence)) {
         const auto id = BestKnownSentence(store, rule, used);
         if (!id) {
             FStep = 0;
-            return HintNoneText();
+            return THintStep{};
         }
         const TStoredPoem poem = store.PoemOfSentence(*id);
         FSentence = store.Index().SentenceText(*id);
@@ -107,18 +106,20 @@ std::string THint::Next(const TPoemStore& store, const TRule& rule, const TUsedS
     }
     switch (FStep) {
     case 1:
-        return HintSourceText(FTitle, FAuthor);
+        return THintStep{THintKind::Source, FTitle, FAuthor, {}};
     case 2:
         if (rule.KeywordMode && rule.Kind != TPlayKind::Plain) {
-            return HintMaskText(MaskSentenceKeeping(FSentence, FittingChars(FSentence, rule)));
+            return THintStep{THintKind::Mask, FTitle, FAuthor,
+                             MaskSentenceKeeping(FSentence, FittingChars(FSentence, rule))};
         }
-        return HintMaskText(MaskSentence(FSentence, MatchedWord(FSentence, rule)));
+        return THintStep{THintKind::Mask, FTitle, FAuthor,
+                         MaskSentence(FSentence, MatchedWord(FSentence, rule))};
     default:
         const std::string key = SentenceKey(FSentence);
         if (std::find(FGivenAwayKeys.begin(), FGivenAwayKeys.end(), key) == FGivenAwayKeys.end()) {
             FGivenAwayKeys.push_back(key);
         }
-        return HintWholeText(FSentence);
+        return THintStep{THintKind::Whole, FTitle, FAuthor, FSentence};
     }
 }
 

@@ -31,10 +31,25 @@ std::string MaskSentence(std::string_view sentence, std::string_view keep);
 // The sentence with every character replaced by □ but the first and those within the spans.
 std::string MaskSentenceKeeping(std::string_view sentence, const std::vector<TCharSpan>& keep);
 
+// One step of the hint, as the player is to be told it.
+enum class THintKind {
+    None,   // no fitting sentence is left to hint at
+    Source, // the poem: Title and Author
+    Mask,   // Text: the sentence with all but its first character and the rule's word hidden
+    Whole,  // Text: the whole sentence, which then scores nothing
+};
+
+struct THintStep {
+    THintKind Kind = THintKind::None;
+    std::string Title;
+    std::string Author;
+    std::string Text;
+};
+
 class THint {
   public:
-    // The text of the next step for this turn, moving on by one step (the last step stays).
-    std::string Next(const TPoemStore& store, const TRule& rule, const TUsedSentences& used);
+    // The next step for this turn, moving on by one step (the last step stays).
+    THintStep Next(const TPoemStore& store, const TRule& rule, const TUsedSentences& used);
     // The turn is over: the next hint starts again from the first step.
     void EndTurn();
     // A new game: no hints used, nothing given away.

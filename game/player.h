@@ -7,7 +7,9 @@
 #include <vector>
 
 struct TPlayer {
-    std::string Name; // code page 936
+    // The name given (code page 936); empty for the one player of the plain game and the
+    // computer, whom the screen names.
+    std::string Name;
     bool Computer = false;
     int32_t Score = 0;
     bool Out = false; // gave up, ran out of time, or (the computer) had nothing left
@@ -16,9 +18,10 @@ struct TPlayer {
 
 // A team of players taking turns together (甲队, 乙队, or the computer on its own).
 struct TTeam {
-    std::string Name;         // code page 936
+    std::string Name;         // the name given (code page 936); empty: the screen names it
     std::vector<int> Members; // player indices, in turn order
     int Last = -1;            // the member who played the team's last turn
+    int Side = -1;            // 0 or 1 for the players' sides (甲队, 乙队); -1: the computer
 };
 
 enum class TEndReason { GaveUp, TimeUp, ComputerOut };

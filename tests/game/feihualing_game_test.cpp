@@ -14,16 +14,7 @@ namespace {
 
 class GameTest : public testing::Test {
   protected:
-    void SetUp() override {
-        // Five sentences with 月, in store order: 床前明月光, 举头望明月 (poem 0),
-        // 举杯邀明月 (1), 海上明月共潮生 (2), 月落乌啼霜满天 (3).
-        store.Assign({
-            MakePoem("静夜思", "李白", "唐", "床前明月光，疑是地上霜。举头望明月，低头思故乡。"),
-            MakePoem("月下独酌", "李白", "唐", "花间一壶酒，独酌无相亲。举杯邀明月，对影成三人。"),
-            MakePoem("春江花月夜", "张若虚", "", "春江潮水连海平，海上明月共潮生。"),
-            MakePoem("枫桥夜泊", "张继", "唐", "月落乌啼霜满天，江枫渔火对愁眠。"),
-        });
-    }
+    void SetUp() override { store.Assign(MoonPoems()); }
     void Start(bool versus, std::vector<std::string> names = {}, int32_t seconds = 0) {
         TGameOptions options;
         options.TurnTimeLimitSeconds = seconds;
@@ -134,9 +125,9 @@ TEST_F(GameTest, TheCountdownEndsTheTurnOnlyWhenTimeIsOut) {
 
 TEST_F(GameTest, ASentenceTheHintGaveAwayScoresNothing) {
     Start(false);
-    EXPECT_EQ(*game.Hint(), HintSourceText(G("静夜思"), G("李白")));
+    EXPECT_EQ(HintText(*game.Hint()), HintSourceText(G("静夜思"), G("李白")));
     game.Hint();
-    EXPECT_EQ(*game.Hint(), HintWholeText(G("床前明月光")));
+    EXPECT_EQ(HintText(*game.Hint()), HintWholeText(G("床前明月光")));
     const TTurnResult r = Say("床前明月光");
     ASSERT_TRUE(r.Accepted());
     EXPECT_TRUE(r.GivenAway);

@@ -20,8 +20,9 @@ class StartGameTest : public GameWindowTest, public testing::WithParamInterface<
 TEST_P(StartGameTest, TextsByModeAndGivingUpAtOnce) {
     const auto& c = GetParam();
     w.Setup().FVersusComputer = c.versus;
-    w.MarkSentenceUsed(G("床前明月光"));
-    w.AddHistoryEntry(G("用户"), G("床前明月光"), "");
+    // A game in which a line was said.
+    w.StartGame();
+    Submit("床前明月光");
     w.StartGame();
     EXPECT_TRUE(w.Game().Playing());
     EXPECT_EQ(Text(w.Screen().FModeLabel), Q(c.mode));
@@ -32,7 +33,7 @@ TEST_P(StartGameTest, TextsByModeAndGivingUpAtOnce) {
     EXPECT_EQ(Text(w.Screen().FRuleLabel), Q("关键字：月"));
     EXPECT_EQ(w.Screen().FRuleLabel->palette().color(QPalette::Window), QColor(192, 213, 232));
     EXPECT_TRUE(History().isEmpty());
-    EXPECT_FALSE(w.IsSentenceUsed(G("床前明月光")));
+    EXPECT_FALSE(w.Game().Used().Contains(G("床前明月光")));
     EXPECT_EQ(w.Game().Round(), 0);
 
     w.GiveUp();

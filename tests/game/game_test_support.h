@@ -27,6 +27,17 @@ inline TPoemRecord MakePoem(const char* title, const char* author, const char* d
     return poem;
 }
 
+// Five sentences with 月, in store order: 床前明月光, 举头望明月 (poem 0), 举杯邀明月 (1),
+// 海上明月共潮生 (2), 月落乌啼霜满天 (3).
+inline TPoemArray MoonPoems() {
+    return {
+        MakePoem("静夜思", "李白", "唐", "床前明月光，疑是地上霜。举头望明月，低头思故乡。"),
+        MakePoem("月下独酌", "李白", "唐", "花间一壶酒，独酌无相亲。举杯邀明月，对影成三人。"),
+        MakePoem("春江花月夜", "张若虚", "", "春江潮水连海平，海上明月共潮生。"),
+        MakePoem("枫桥夜泊", "张继", "唐", "月落乌啼霜满天，江枫渔火对愁眠。"),
+    };
+}
+
 struct TScanCandidate {
     int Poem;
     int Sentence;

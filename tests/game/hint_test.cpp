@@ -82,21 +82,21 @@ TEST_F(HintStoreTest, BestKnownSentenceIsTheFamousPoemsFirstUnsaidOne) {
 
 TEST_F(HintStoreTest, ThreeStepsThenTheSentenceIsGivenAway) {
     THint hint;
-    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：出自《静夜思》李白");
+    EXPECT_EQ(AnsiToUtf8(HintText(hint.Next(poems, rule, used))), "提示：出自《静夜思》李白");
     EXPECT_FALSE(hint.GivenAway(G("床前明月光")));
-    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：床□□月□");
+    EXPECT_EQ(AnsiToUtf8(HintText(hint.Next(poems, rule, used))), "提示：床□□月□");
     EXPECT_FALSE(hint.GivenAway(G("床前明月光")));
-    EXPECT_EQ(hint.Next(poems, rule, used), HintWholeText(G("床前明月光")));
+    EXPECT_EQ(HintText(hint.Next(poems, rule, used)), HintWholeText(G("床前明月光")));
     EXPECT_TRUE(hint.GivenAway(G("床前明月光")));
     // Further presses repeat the last step and count no more.
-    EXPECT_EQ(hint.Next(poems, rule, used), HintWholeText(G("床前明月光")));
+    EXPECT_EQ(HintText(hint.Next(poems, rule, used)), HintWholeText(G("床前明月光")));
     EXPECT_EQ(hint.Used(), 3);
 
     // A new turn starts over, with the next best sentence once the first is said.
     used.Add(G("床前明月光"));
     hint.EndTurn();
-    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：出自《静夜思》李白");
-    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：举□□□月");
+    EXPECT_EQ(AnsiToUtf8(HintText(hint.Next(poems, rule, used))), "提示：出自《静夜思》李白");
+    EXPECT_EQ(AnsiToUtf8(HintText(hint.Next(poems, rule, used))), "提示：举□□□月");
     EXPECT_EQ(hint.Used(), 5);
     // What was given away stays so for the game; a new game forgets it.
     EXPECT_TRUE(hint.GivenAway(G("床前明月光")));
@@ -110,8 +110,8 @@ TEST_F(HintStoreTest, ASentenceSaidMeanwhileIsReplacedAndNoneLeftIsSaid) {
     THint hint;
     hint.Next(poems, rule, used);
     used.Add(G("床前明月光")); // the hinted sentence was said by someone else
-    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：出自《静夜思》李白");
-    EXPECT_EQ(AnsiToUtf8(hint.Next(poems, rule, used)), "提示：举□□□月");
+    EXPECT_EQ(AnsiToUtf8(HintText(hint.Next(poems, rule, used))), "提示：出自《静夜思》李白");
+    EXPECT_EQ(AnsiToUtf8(HintText(hint.Next(poems, rule, used))), "提示：举□□□月");
 
     TUsedSentences all;
     for (const auto& poem : store) {
@@ -121,7 +121,7 @@ TEST_F(HintStoreTest, ASentenceSaidMeanwhileIsReplacedAndNoneLeftIsSaid) {
         }
     }
     THint none;
-    EXPECT_EQ(none.Next(poems, rule, all), HintNoneText());
+    EXPECT_EQ(HintText(none.Next(poems, rule, all)), HintNoneText());
     EXPECT_EQ(none.Used(), 0);
 }
 

@@ -84,7 +84,7 @@ TEST_F(HintWindowTest, ThreeStepsOnTheMessageLineThenNoPointForTheSentence) {
     EXPECT_EQ(Text(w.Screen().FScoreLabel), Q("得分: 0"));
     EXPECT_EQ(Text(w.Screen().FRoundLabel), Q("第 1 回合"));
     EXPECT_EQ(History().first(), Q("用户: 床前明月光"));
-    EXPECT_TRUE(w.IsSentenceUsed(G("床前明月光")));
+    EXPECT_TRUE(w.Game().Used().Contains(G("床前明月光")));
 
     // The next turn's hint starts over with the next sentence; a sentence only partly
     // shown still scores.

@@ -199,9 +199,10 @@ TEST_F(PlayKindGame, HintAndNearMissFollowThePlaceAndTraditionalLinesCount) {
     ASSERT_TRUE(Say("花间一壶酒").Accepted());
     // Place 2: the hint's mask keeps 花 in its place; the offer fits the place.
     game.Hint();
-    const std::optional<std::string> mask = game.Hint();
-    ASSERT_TRUE(mask);
-    EXPECT_NE(mask->find(G("落花□□□□□")), std::string::npos) << AnsiToUtf8(*mask);
+    const std::optional<THintStep> step = game.Hint();
+    ASSERT_TRUE(step);
+    const std::string mask = HintText(*step);
+    EXPECT_NE(mask.find(G("落花□□□□□")), std::string::npos) << AnsiToUtf8(mask);
     const TTurnResult near = Say("落花时节又逢军");
     EXPECT_EQ(near.Verdict, TAnswerVerdict::NotInStore);
     ASSERT_TRUE(near.Offer);
@@ -240,8 +241,8 @@ TEST_F(PlayKindGame, TeamsAlternateAndTheLastTeamInWins) {
     const std::vector<std::string> names{G("甲一"), G("甲二"), G("乙一"), G("乙二")};
     Start(MakeRule(true, G("花"), "", TPlayKind::Plain), false, names, {0, 0, 1, 1});
     ASSERT_EQ(game.Teams().size(), 2u);
-    EXPECT_EQ(game.Teams()[0].Name, G("甲队"));
-    EXPECT_EQ(game.Teams()[1].Name, G("乙队"));
+    EXPECT_EQ(TeamName(game.Teams()[0]), G("甲队"));
+    EXPECT_EQ(TeamName(game.Teams()[1]), G("乙队"));
 
     // 甲1, 乙1, 甲2, 乙2, 甲1 …
     EXPECT_EQ(game.Turn(), 0);
@@ -288,9 +289,9 @@ TEST_F(PlayKindGame, TheComputerIsATeamOfItsOwnAndTimeOutsDropPlayers) {
     const std::vector<std::string> names{G("甲一"), G("乙一"), G("甲二"), G("乙二")};
     Start(PlaceRule("花", 1), true, names, {0, 1, 0, 1}, options);
     ASSERT_EQ(game.Teams().size(), 3u);
-    EXPECT_EQ(game.Teams()[0].Name, G("红队"));
-    EXPECT_EQ(game.Teams()[1].Name, G("乙队"));
-    EXPECT_EQ(game.Teams()[2].Name, G("电脑"));
+    EXPECT_EQ(TeamName(game.Teams()[0]), G("红队"));
+    EXPECT_EQ(TeamName(game.Teams()[1]), G("乙队"));
+    EXPECT_EQ(TeamName(game.Teams()[2]), G("电脑"));
 
     // 红1, 乙1, 电脑, 红2, 乙2, 电脑: the place moves on with every line.
     ASSERT_TRUE(Say("花间一壶酒").Accepted());

@@ -130,7 +130,7 @@ TEST_F(ReadingsGameTest, ComputerHintAndOfferKeepToThePoemsOwnTextAndSkipItOnceS
 
     Start("春");
     ASSERT_TRUE(Say("草木知春不久归").Accepted());
-    EXPECT_EQ(*game.Hint(), HintSourceText(G("春晓"), G("孟浩然")));
+    EXPECT_EQ(HintText(*game.Hint()), HintSourceText(G("春晓"), G("孟浩然")));
     // One character off the sentence said in another form: nothing to offer.
     const TTurnResult near = Say("草树知春不久回");
     EXPECT_EQ(near.Verdict, TAnswerVerdict::NotInStore);
@@ -150,7 +150,7 @@ TEST_F(ReadingsGameTest, ASentenceGivenAwayScoresNothingInAnyForm) {
     Start("春");
     game.Hint();
     game.Hint();
-    EXPECT_EQ(*game.Hint(), HintWholeText(G("草树知春不久归")));
+    EXPECT_EQ(HintText(*game.Hint()), HintWholeText(G("草树知春不久归")));
     const TTurnResult r = Say("草木知春不久归");
     ASSERT_TRUE(r.Accepted());
     EXPECT_TRUE(r.GivenAway);

@@ -18,21 +18,22 @@ TEST_F(TurnTest, SinglePracticeFirstAcceptedSentence) {
     EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("妙哉！正确！"));
     EXPECT_EQ(History(), QStringList({Q("用户: 床前明月光"), Q("  ——《静夜思》【唐】李白"), ""}));
     EXPECT_EQ(w.Screen().FInputEdit->text(), "");
-    EXPECT_TRUE(w.IsSentenceUsed(G("床前明月光")));
+    EXPECT_TRUE(w.Game().Used().Contains(G("床前明月光")));
     ASSERT_NE(w.Screen().FPoemTitleLabel, nullptr);
     EXPECT_EQ(w.Screen().FPoemTitleLabel->text(), Q("《静夜思》"));
     EXPECT_EQ(w.Screen().FPoemAuthorLabel->text(), Q("【唐】李白"));
     EXPECT_TRUE(w.Game().Playing());
 }
 
-// The rule tests answer for the game in play, even when the setup already holds the next
-// game's keyword.
+// Lines are judged by the game in play, even when the setup already holds the next game's
+// keyword.
 TEST_F(TurnTest, RuleTestsFollowTheGameInPlayNotTheNextSetup) {
     w.Setup().FVersusComputer = false;
     w.StartGame();
     w.Setup().FKeyword = G("春");
-    EXPECT_TRUE(w.ContainsKeyword(G("床前明月光")));
-    EXPECT_FALSE(w.ContainsKeyword(G("春眠不觉晓")));
+    EXPECT_EQ(w.Game().Check(G("春眠不觉晓")), TAnswerVerdict::MissingKeyword);
+    Submit("床前明月光");
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("妙哉！正确！"));
 }
 
 TEST_F(TurnTest, AgainstTheComputerUntilItHasNoReply) {
@@ -51,7 +52,7 @@ TEST_F(TurnTest, AgainstTheComputerUntilItHasNoReply) {
                                       "", Q("电脑: 床前明月光"), Q("  ——《静夜思》李白"), ""}));
     // The panel still shows the user's poem.
     EXPECT_EQ(w.Screen().FPoemTitleLabel->text(), Q("《枫桥夜泊》"));
-    EXPECT_TRUE(w.IsSentenceUsed(G("床前明月光")));
+    EXPECT_TRUE(w.Game().Used().Contains(G("床前明月光")));
 
     Submit("海上明月共潮生");
     EXPECT_EQ(Text(w.Screen().FRoundLabel), Q("第 4 回合"));

@@ -137,7 +137,7 @@ TEST_F(TraditionalTest, ATraditionalLineIsAcceptedAsTheStoreHoldsIt) {
     Submit("舉頭望明月");
     EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("妙哉！正确！"));
     EXPECT_EQ(History()[0], Q("用户: 举头望明月"));
-    EXPECT_TRUE(w.IsSentenceUsed(G("举头望明月")));
+    EXPECT_TRUE(w.Game().Used().Contains(G("举头望明月")));
     EXPECT_EQ(HistoryMarks(w.Screen().FHistoryMemo)[0], (std::vector<TMark>{{8, 1}}));
     // Said before, in either form.
     Submit("舉頭望明月");
