@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 using namespace store_image;
 
@@ -49,6 +50,26 @@ bool ViewSections(TOwner& owner, uint32_t part, const unsigned char* bytes, size
         buffer = TBuffer::View(reinterpret_cast<const T*>(bytes + offset), count);
     });
     return ok;
+}
+
+// Where store's buffers lie in the file at bytes: the index's first (a turn's first reads),
+// then the poem array's from its last to its first, so that its text comes last.
+std::vector<TMappedFile::TByteRange> BufferRanges(const TMappedStore& store,
+                                                  const unsigned char* bytes) {
+    std::vector<TMappedFile::TByteRange> index;
+    std::vector<TMappedFile::TByteRange> poems;
+    const auto add = [bytes](std::vector<TMappedFile::TByteRange>& to) {
+        return [bytes, &to](const auto& buffer) {
+            if (!buffer.empty()) {
+                const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
+                to.push_back({static_cast<size_t>(at - bytes), buffer.size() * sizeof buffer[0]});
+            }
+        };
+    };
+    store.Index.ForEachBuffer(add(index));
+    store.Poems.ForEachBuffer(add(poems));
+    index.insert(index.end(), poems.rbegin(), poems.rend());
+    return index;
 }
 
 } // namespace
@@ -124,6 +145,8 @@ std::optional<TMappedStore> MapStoreImage(const std::string& path, const TSource
     }
     std::optional<TMappedStore> store = ReadStoreImage(file->Data(), file->Size(), &source, why);
     if (store) {
+        // The checks touched what they read; the rest is faulted in off the caller's way.
+        TMappedFile::WarmInBackground(file, BufferRanges(*store, file->Data()));
         store->Mapping = std::move(file);
     }
     return store;

@@ -1,6 +1,8 @@
 // The store image: a store written and mapped back is the store that was written, poem by
-// poem and look-up by look-up; a mapped store changed afterwards changes a copy of its own.
+// poem and look-up by look-up; a mapped store changed afterwards changes a copy of its own;
+// a mapping's pages are faulted in beside it, and never after it is gone.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/mapped_file.h"
 #include "store/source_identity.h"
 #include "store/store_image.h"
 #include "store/text_cp936.h"
@@ -144,6 +146,62 @@ TEST(SourceIdentityTest, ReadsTheSqliteChangeCounterAndHashesBothEnds) {
     EXPECT_FALSE(second->SameContents(*first));
     std::remove(name);
     EXPECT_FALSE(ReadSourceIdentity(name));
+}
+
+// The resident kilobytes of the mapping of path in this process, or -1 when it is not mapped.
+long ResidentKiBOf(const std::string& path) {
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.find('-') < line.find(' ') && line.find(' ') != std::string::npos) {
+            // A mapping's first line: "start-end perms offset dev inode path".
+            inside = line.size() >= path.size() &&
+                     line.compare(line.size() - path.size(), path.size(), path) == 0;
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            return std::stol(line.substr(4));
+        }
+    }
+    return -1;
+}
+
+TEST_F(StoreImageTest, AMappingsPagesAreFaultedInBesideItAndADroppedOneIsLetGo) {
+    constexpr size_t kSize = size_t{8} << 20;
+    const std::string bigPath = folder + "/big";
+    std::ofstream(bigPath, std::ios::binary) << std::string(kSize, 'p');
+    std::string why;
+    std::shared_ptr<const TMappedFile> big = TMappedFile::Open(bigPath, why);
+    ASSERT_TRUE(big) << why;
+    ASSERT_EQ(ResidentKiBOf(bigPath), 0);
+
+    // Out of order, overlapping, partly and wholly past the end: the pages of the file,
+    // and nothing else, come in.
+    TMappedFile::WarmInBackground(big, {{kSize / 2, kSize},
+                                        {100, kSize / 4},
+                                        {kSize + 4096, 10},
+                                        {kSize - 1, 1000},
+                                        {0, kSize / 2}});
+    TMappedFile::WaitForWarming();
+    EXPECT_EQ(ResidentKiBOf(bigPath), static_cast<long>(kSize / 1024));
+    EXPECT_EQ(big->Data()[kSize - 1], 'p');
+
+    // Dropped while its pages are still being faulted in: it is unmapped, never read after.
+    const std::string otherPath = folder + "/other";
+    std::ofstream(otherPath, std::ios::binary) << std::string(kSize * 4, 'q');
+    for (int round = 0; round < 3; ++round) {
+        std::shared_ptr<const TMappedFile> other = TMappedFile::Open(otherPath, why);
+        ASSERT_TRUE(other) << why;
+        TMappedFile::WarmInBackground(other, {{0, kSize * 4}});
+        other.reset();
+        TMappedFile::WaitForWarming();
+        EXPECT_EQ(ResidentKiBOf(otherPath), -1);
+    }
+    // A later request takes the place of what is left of an earlier one.
+    std::shared_ptr<const TMappedFile> other = TMappedFile::Open(otherPath, why);
+    ASSERT_TRUE(other) << why;
+    TMappedFile::WarmInBackground(other, {{0, kSize * 4}});
+    TMappedFile::WarmInBackground(big, {{0, kSize}});
+    TMappedFile::WaitForWarming();
+    EXPECT_EQ(ResidentKiBOf(bigPath), static_cast<long>(kSize / 1024));
 }
 
 } // namespace
