@@ -1,8 +1,10 @@
 // The store image: a store written and mapped back is the store that was written, poem by
 // poem and look-up by look-up; a mapped store changed afterwards changes a copy of its own;
-// a mapping's pages are faulted in beside it, and never after it is gone.
+// a character list is accepted exactly when reading it number by number finds it sound; a
+// mapping's pages are faulted in beside it, and never after it is gone.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/mapped_file.h"
+#include "store/posting_check.h"
 #include "store/source_identity.h"
 #include "store/store_image.h"
 #include "store/text_cp936.h"
@@ -11,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -146,6 +150,146 @@ TEST(SourceIdentityTest, ReadsTheSqliteChangeCounterAndHashesBothEnds) {
     EXPECT_FALSE(second->SameContents(*first));
     std::remove(name);
     EXPECT_FALSE(ReadSourceIdentity(name));
+}
+
+// A character list read one number at a time, as a look-up reads it, with the rules of the
+// writer: at most five bytes a number, none ending in a zero group but a lone zero, each
+// number above the one before and below sentences.
+bool DecodedListAgrees(const std::vector<uint8_t>& bytes, uint32_t count, uint32_t sentences) {
+    size_t at = 0;
+    uint64_t value = 0;
+    for (uint32_t n = 0; n < count; ++n) {
+        uint64_t delta = 0;
+        size_t length = 0;
+        for (;;) {
+            if (at == bytes.size() || length == 5) {
+                return false;
+            }
+            const uint8_t b = bytes[at++];
+            delta |= uint64_t{b & 0x7Fu} << (7 * length++);
+            if ((b & 0x80) == 0) {
+                if (b == 0 && length > 1) {
+                    return false;
+                }
+                break;
+            }
+        }
+        if ((n > 0 && delta == 0) || (value += delta) >= sentences) {
+            return false;
+        }
+    }
+    return at == bytes.size();
+}
+
+std::vector<uint8_t> Encoded(const std::vector<uint64_t>& deltas) {
+    std::vector<uint8_t> bytes;
+    for (uint64_t d : deltas) {
+        for (; d >= 0x80; d >>= 7) {
+            bytes.push_back(static_cast<uint8_t>(d | 0x80));
+        }
+        bytes.push_back(static_cast<uint8_t>(d));
+    }
+    return bytes;
+}
+
+bool ListAgrees(const std::vector<uint8_t>& bytes, uint32_t count, uint32_t sentences) {
+    // Copied to a block of its own size, so that a read past the list is a fault to ASan.
+    const std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size() + 1]);
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return PostingListAgrees(copy.get(), copy.get() + bytes.size(), count, sentences);
+}
+
+TEST(PostingListCheck, AcceptsWhatTheWriterWritesAndNothingElse) {
+    constexpr uint32_t kMost = std::numeric_limits<uint32_t>::max();
+    struct TCase {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        uint32_t Count;
+        uint32_t Sentences;
+        bool Agrees;
+    };
+    const std::vector<uint64_t> ones(100, 1); // long enough to be read in blocks
+    std::vector<uint64_t> onesThenZero = ones;
+    onesThenZero[70] = 0;
+    std::vector<uint8_t> sixthByteLate = Encoded(ones);
+    sixthByteLate.insert(sixthByteLate.begin() + 60, {0x81, 0x81, 0x81, 0x81, 0x81});
+    const std::vector<TCase> cases = {
+        {"no sentences", {}, 0, 0, true},
+        {"bytes for no sentence", {0x01}, 0, 10, false},
+        {"a sentence without bytes", {}, 1, 10, false},
+        {"sentence 0", {0x00}, 1, 1, true},
+        {"sentence 0 twice", {0x00, 0x00}, 2, 10, false},
+        {"zero spelt long", {0x80, 0x00}, 1, 10, false},
+        {"one spelt long", {0x81, 0x00}, 1, 10, false},
+        {"the last sentence", Encoded({3, 4}), 2, 8, true},
+        {"one past the last", Encoded({3, 5}), 2, 8, false},
+        {"five bytes", Encoded({uint64_t{1} << 28}), 1, (1u << 28) + 1, true},
+        {"six bytes", {0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, 1, kMost, false},
+        {"cut inside the last number", {0x05, 0x85}, 2, 1000, false},
+        {"one number short", Encoded({1, 2}), 3, 1000, false},
+        {"one number over", Encoded({1, 2, 3}), 2, 1000, false},
+        {"a long run", Encoded(ones), 100, 101, true},
+        {"a long run, one too far", Encoded(ones), 100, 100, false},
+        {"a long run with a repeat", Encoded(onesThenZero), 100, 1000, false},
+        {"a sixth byte in the middle", sixthByteLate, 100, kMost, false},
+        {"numbers too large to add up", Encoded(std::vector<uint64_t>(40, (uint64_t{1} << 35) - 1)),
+         40, kMost, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(DecodedListAgrees(c.Bytes, c.Count, c.Sentences), c.Agrees);
+        EXPECT_EQ(ListAgrees(c.Bytes, c.Count, c.Sentences), c.Agrees);
+    }
+
+    // Lists as written and then damaged at random agree exactly when a look-up's reading
+    // finds them sound.
+    std::mt19937 random(20261215);
+    int agreeing = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<uint64_t> deltas(random() % 40);
+        const auto widest = static_cast<unsigned>(1 + random() % 30);
+        for (size_t i = 0; i < deltas.size(); ++i) {
+            deltas[i] = (i > 0 ? 1 : 0) + random() % (uint64_t{1} << (random() % widest));
+        }
+        std::vector<uint8_t> bytes = Encoded(deltas);
+        uint64_t last = 0;
+        for (uint64_t d : deltas) {
+            last += d;
+        }
+        auto count = static_cast<uint32_t>(deltas.size());
+        auto sentences = static_cast<uint32_t>(std::min<uint64_t>(last + 1 + random() % 3, kMost));
+        switch (random() % 6) {
+        case 0:
+            break;
+        case 1:
+            if (!bytes.empty()) {
+                bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+            }
+            break;
+        case 2:
+            if (!bytes.empty()) {
+                bytes[random() % bytes.size()] = static_cast<uint8_t>(random() % 3 == 0 ? 0 : 0x80);
+            }
+            break;
+        case 3:
+            bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(random() % (bytes.size() + 1)),
+                         static_cast<uint8_t>(random()));
+            break;
+        case 4:
+            count += static_cast<uint32_t>(random() % 3) - 1;
+            break;
+        default:
+            sentences = static_cast<uint32_t>(last);
+            break;
+        }
+        const bool expected = DecodedListAgrees(bytes, count, sentences);
+        agreeing += expected ? 1 : 0;
+        ASSERT_EQ(ListAgrees(bytes, count, sentences), expected)
+            << "round " << round << ", " << bytes.size() << " bytes";
+    }
+    // Both kinds were tried.
+    EXPECT_GT(agreeing, 2000);
+    EXPECT_LT(agreeing, 18000);
 }
 
 // The resident kilobytes of the mapping of path in this process, or -1 when it is not mapped.
