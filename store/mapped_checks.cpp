@@ -2,11 +2,13 @@
 // image may be damaged or made by hand, so every offset, length and count it holds is
 // checked against the buffers before anything reads through it.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/check_beside.h"
 #include "store/poem_array.h"
 #include "store/poem_index.h"
 #include "store/posting_check.h"
 #include "store/posting_counts.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -19,13 +21,22 @@
 
 namespace {
 
+// Both read every value without a branch on it, so that the compiler can take many at once.
 template <typename T> bool Ascending(const TPodBuffer<T>& values) {
+    const T* const v = values.data();
+    bool descends = false;
     for (size_t i = 1; i < values.size(); ++i) {
-        if (values[i] < values[i - 1]) {
-            return false;
-        }
+        descends |= v[i] < v[i - 1];
     }
-    return true;
+    return !descends;
+}
+
+bool AllBelow(const TPodBuffer<uint32_t>& values, uint32_t limit) {
+    uint32_t most = 0;
+    for (const uint32_t v : values) {
+        most = std::max(most, v);
+    }
+    return values.empty() || most < limit;
 }
 
 bool Fail(std::string& why, const char* what) {
@@ -216,51 +227,53 @@ bool TPoemArray::MappedPartsAgree(std::string& why) const {
 bool TPoemIndex::AdoptMappedParts(const TPoemArray& poems, std::string& why) {
     const uint32_t sentences = poems.SentenceCount();
     const size_t buckets = std::bit_ceil(std::max<size_t>(sentences / 4, 1));
-    bool agree = true;
-    if (FBucketStart.size() != buckets + 1 || FBucketStart[0] != 0 || !Ascending(FBucketStart) ||
-        FBucketStart.back() != sentences || FByKey.size() != sentences) {
-        agree = Fail(why, "the key table disagrees with the sentences");
-    }
-    for (size_t k = 0; agree && k < FByKey.size(); ++k) {
-        if (FByKey[k] >= sentences) {
-            agree = Fail(why, "the key table names a sentence that is not there");
-        }
-    }
-    if (agree &&
-        (FCharStart.size() != kCharCodeCount + 1 || FCharCount.size() != kCharCodeCount ||
-         FCharStart[0] != 0 || !Ascending(FCharStart) || FCharStart.back() != FPostings.size())) {
-        agree = Fail(why, "the character lists disagree with their table");
+    // The character lists' table first: the lists are read through it.
+    if (FCharStart.size() != kCharCodeCount + 1 || FCharCount.size() != kCharCodeCount ||
+        FCharStart[0] != 0 || !Ascending(FCharStart) || FCharStart.back() != FPostings.size()) {
+        Clear();
+        return Fail(why, "the character lists disagree with their table");
     }
     // Every list must end exactly where the next one begins, with ascending numbers of
-    // sentences that exist.
-    for (size_t c = 0; agree && c < kCharCodeCount; ++c) {
-        if (!PostingListAgrees(FPostings.data() + FCharStart[c],
-                               FPostings.data() + FCharStart[c + 1], FCharCount[c], sentences)) {
-            agree = Fail(why, "a character list is cut off, malformed or names sentences out of "
-                              "order or not there");
+    // sentences that exist; the lists are read beside the key table.
+    TCheckBeside lists([this, sentences] {
+        bool agree = true;
+        for (size_t c = 0; agree && c < kCharCodeCount; ++c) {
+            agree =
+                PostingListAgrees(FPostings.data() + FCharStart[c],
+                                  FPostings.data() + FCharStart[c + 1], FCharCount[c], sentences);
         }
+        return agree;
+    });
+    const char* disagrees = nullptr;
+    if (FBucketStart.size() != buckets + 1 || FBucketStart[0] != 0 || !Ascending(FBucketStart) ||
+        FBucketStart.back() != sentences || FByKey.size() != sentences) {
+        disagrees = "the key table disagrees with the sentences";
+    } else if (!AllBelow(FByKey, sentences)) {
+        disagrees = "the key table names a sentence that is not there";
     }
     // The readings' table: a few to a bucket, each naming a reading of the array.
     const size_t readings = FByReading.size();
-    if (agree && readings == 0 && !FReadingBucketStart.empty()) {
-        agree = Fail(why, "the readings' table disagrees with the readings");
+    if (disagrees == nullptr && readings == 0 && !FReadingBucketStart.empty()) {
+        disagrees = "the readings' table disagrees with the readings";
     }
-    if (agree && readings > 0) {
+    if (disagrees == nullptr && readings > 0) {
         const size_t readingBuckets = std::bit_ceil(std::max<size_t>(readings / 2, 1));
         if (readings > poems.ReadingCount() || FReadingBucketStart.size() != readingBuckets + 1 ||
             FReadingBucketStart[0] != 0 || !Ascending(FReadingBucketStart) ||
             FReadingBucketStart.back() != readings) {
-            agree = Fail(why, "the readings' table disagrees with the readings");
-        }
-        for (size_t k = 0; agree && k < readings; ++k) {
-            if (FByReading[k] >= readings) {
-                agree = Fail(why, "the readings' table names a reading that is not there");
-            }
+            disagrees = "the readings' table disagrees with the readings";
+        } else if (!AllBelow(FByReading, static_cast<uint32_t>(readings))) {
+            disagrees = "the readings' table names a reading that is not there";
         }
     }
-    if (!agree) {
+    const bool listsAgree = lists.Wait();
+    if (disagrees == nullptr && !listsAgree) {
+        disagrees = "a character list is cut off, malformed or names sentences out of order or "
+                    "not there";
+    }
+    if (disagrees != nullptr) {
         Clear();
-        return false;
+        return Fail(why, disagrees);
     }
     FReadingCount = static_cast<uint32_t>(readings);
     MarkBuiltOver(poems);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/check_beside.h"
 #include "store/mapped_file.h"
 #include "store/store_image.h"
 #include "store/store_image_layout.h"
@@ -131,7 +132,16 @@ std::optional<TMappedStore> ReadStoreImage(const unsigned char* bytes, size_t si
         why = "more sections than the store has buffers";
         return std::nullopt;
     }
-    if (!store.Poems.MappedPartsAgree(why) || !store.Index.AdoptMappedParts(store.Poems, why)) {
+    // The array and the index are checked at once: the index's checks need only the array's
+    // sizes, and a store is kept only when both agree.
+    std::string arrayWhy;
+    TCheckBeside array([&store, &arrayWhy] { return store.Poems.MappedPartsAgree(arrayWhy); });
+    const bool indexAgrees = store.Index.AdoptMappedParts(store.Poems, why);
+    if (!array.Wait()) {
+        why = std::move(arrayWhy);
+        return std::nullopt;
+    }
+    if (!indexAgrees) {
         return std::nullopt;
     }
     return store;
