@@ -1,5 +1,6 @@
 // A check run on a thread of its own while the caller goes on with another: the checks of a
 // mapped store image read over a hundred megabytes, and two cores read them faster than one.
+// The thread is always joined before the check's owner goes.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -11,7 +12,11 @@
 
 class TCheckBeside {
   public:
-    explicit TCheckBeside(std::function<bool()> check) : FCheck(std::move(check)) {
+    // A small check (worth false) waits for Wait instead: a thread would cost more than it saves.
+    TCheckBeside(std::function<bool()> check, bool worth) : FCheck(std::move(check)) {
+        if (!worth) {
+            return;
+        }
         try {
             FThread = std::thread([this] {
                 try {

@@ -235,15 +235,17 @@ bool TPoemIndex::AdoptMappedParts(const TPoemArray& poems, std::string& why) {
     }
     // Every list must end exactly where the next one begins, with ascending numbers of
     // sentences that exist; the lists are read beside the key table.
-    TCheckBeside lists([this, sentences] {
-        bool agree = true;
-        for (size_t c = 0; agree && c < kCharCodeCount; ++c) {
-            agree =
-                PostingListAgrees(FPostings.data() + FCharStart[c],
-                                  FPostings.data() + FCharStart[c + 1], FCharCount[c], sentences);
-        }
-        return agree;
-    });
+    TCheckBeside lists(
+        [this, sentences] {
+            bool agree = true;
+            for (size_t c = 0; agree && c < kCharCodeCount; ++c) {
+                agree = PostingListAgrees(FPostings.data() + FCharStart[c],
+                                          FPostings.data() + FCharStart[c + 1], FCharCount[c],
+                                          sentences);
+            }
+            return agree;
+        },
+        FPostings.size() > (size_t{1} << 20));
     const char* disagrees = nullptr;
     if (FBucketStart.size() != buckets + 1 || FBucketStart[0] != 0 || !Ascending(FBucketStart) ||
         FBucketStart.back() != sentences || FByKey.size() != sentences) {

@@ -135,7 +135,8 @@ std::optional<TMappedStore> ReadStoreImage(const unsigned char* bytes, size_t si
     // The array and the index are checked at once: the index's checks need only the array's
     // sizes, and a store is kept only when both agree.
     std::string arrayWhy;
-    TCheckBeside array([&store, &arrayWhy] { return store.Poems.MappedPartsAgree(arrayWhy); });
+    TCheckBeside array([&store, &arrayWhy] { return store.Poems.MappedPartsAgree(arrayWhy); },
+                       size > (size_t{4} << 20));
     const bool indexAgrees = store.Index.AdoptMappedParts(store.Poems, why);
     if (!array.Wait()) {
         why = std::move(arrayWhy);
