@@ -7,11 +7,13 @@
 #include "store/posting_check.h"
 #include "store/source_identity.h"
 #include "store/store_image.h"
+#include "store/store_image_layout.h"
 #include "store/text_cp936.h"
 #include "tests/support/store_compare.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -150,6 +152,101 @@ TEST(SourceIdentityTest, ReadsTheSqliteChangeCounterAndHashesBothEnds) {
     EXPECT_FALSE(second->SameContents(*first));
     std::remove(name);
     EXPECT_FALSE(ReadSourceIdentity(name));
+}
+
+TEST_F(StoreImageTest, ALargeImageDamagedAnywhereIsRefused) {
+    // Large enough that its tables are checked on two threads at once.
+    TPoemArray poems;
+    std::mt19937 random(7);
+    const auto character = [&random] {
+        const auto lead = static_cast<char>(0xB0 + random() % 40);
+        const auto trail = static_cast<char>(0xA1 + random() % 90);
+        return std::string{lead, trail};
+    };
+    for (int i = 0; i < 40000; ++i) {
+        std::string content;
+        for (int line = 0; line < 4; ++line) {
+            for (int c = 0; c < 5; ++c) {
+                content += character();
+            }
+            content += Utf8ToAnsi(line % 2 == 0 ? "，" : "。");
+        }
+        poems.AppendPoem("T" + std::to_string(i), "A", "D", content, i % 100);
+    }
+    TPoemStore store;
+    store.Assign(std::move(poems), true);
+    WriteStoreImage(path, store.Poems(), store.Index(), true, source);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> good{std::istreambuf_iterator<char>(in), {}};
+
+    using namespace store_image;
+    // Sections in the order the store lists its buffers.
+    enum : size_t { kSentences = 4, kByKey = 8, kCharStart = 9, kCharCount = 10, kPostings = 11 };
+    const auto section = [](std::vector<unsigned char>& b, size_t k) {
+        const unsigned char* entry = b.data() + kStoreImageHeaderSize + k * kStoreImageSectionSize;
+        return std::pair{b.data() + GetU64(entry + kOffsetAt), GetU64(entry + kCountAt)};
+    };
+    ASSERT_GT(section(const_cast<std::vector<unsigned char>&>(good), kPostings).second, 1u << 20);
+    const auto listOf = [&section](std::vector<unsigned char>& b, uint32_t code) {
+        const uint32_t start = GetU32(section(b, kCharStart).first + 4 * code);
+        return section(b, kPostings).first + start;
+    };
+    const uint32_t busiest = 0xB0A1; // the first character drawn from: in many sentences
+    struct TCase {
+        const char* Name;
+        std::function<void(std::vector<unsigned char>&)> Damage;
+        const char* Why; // a part of the reason given
+    };
+    const std::vector<TCase> cases = {
+        {"the last list runs on",
+         [&](auto& b) {
+             auto [at, n] = section(b, kPostings);
+             at[n - 1] |= 0x80;
+         },
+         "character list"},
+        {"a zero written into a list", [&](auto& b) { listOf(b, busiest)[5] = 0; },
+         "character list"},
+        {"a list one sentence longer",
+         [&](auto& b) {
+             unsigned char* count = section(b, kCharCount).first + 4 * busiest;
+             PutU32(count, GetU32(count) + 1);
+         },
+         "character list"},
+        {"a key naming no sentence",
+         [&](auto& b) {
+             auto [at, n] = section(b, kByKey);
+             PutU32(at + 4 * (n - 1), static_cast<uint32_t>(n));
+         },
+         "key table"},
+        {"a sentence of no known kind",
+         [&](auto& b) {
+             auto [at, n] = section(b, kSentences);
+             PutU32(at + 4 * (n - 1), 3u << 30);
+         },
+         "sentence"},
+        {"the array and a list both",
+         [&](auto& b) {
+             auto [at, n] = section(b, kSentences);
+             PutU32(at + 4 * (n / 2), 3u << 30);
+             listOf(b, busiest)[5] = 0;
+         },
+         "no known kind"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<unsigned char> bytes = good;
+        c.Damage(bytes);
+        std::string why;
+        EXPECT_FALSE(ReadStoreImage(bytes.data(), bytes.size(), nullptr, why));
+        EXPECT_NE(why.find(c.Why), std::string::npos) << why;
+    }
+    std::vector<unsigned char> bytes = good;
+    std::string why;
+    std::optional<TMappedStore> image = ReadStoreImage(bytes.data(), bytes.size(), &source, why);
+    ASSERT_TRUE(image) << why;
+    TPoemStore mapped;
+    mapped.AssignMapped(std::move(image->Poems), std::move(image->Index), image->HasFame, nullptr);
+    ExpectSameStore(store, mapped);
 }
 
 // A character list read one number at a time, as a look-up reads it, with the rules of the
