@@ -3,11 +3,14 @@
 // loads from the image with a warm and a cold page cache (the image's pages dropped with
 // posix_fadvise, no other file touched), from poems.sqlite through ODBC, times the sqlite3
 // shell reading the same rows, then plays a turn, a hint and a near miss on both stores
-// (the first after loading and the median of the following ones). Prints Markdown rows.
+// (the first after loading and the median of the following ones; on the mapped store both
+// right after the load, while its pages are still being faulted in, and once they are all
+// in). Prints Markdown rows.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/feihualing_game.h"
 #include "game/game_options.h"
 #include "store/load/load_store.h"
+#include "store/mapped_file.h"
 #include "store/text_cp936.h"
 
 #include <algorithm>
@@ -144,11 +147,21 @@ int main(int argc, char** argv) {
         shell.push_back(MsSince(start));
     }
 
+    TPlayTimes onMapped;
+    {
+        TPoemStore mapped;
+        TimeLoad(request, mapped, true);
+        onMapped = Play(mapped);
+    }
+    // A fresh mapping again, played once its pages are in.
     TPoemStore mapped;
     TimeLoad(request, mapped, true);
+    const auto warming = TClock::now();
+    TMappedFile::WaitForWarming();
+    const double warmMs = MsSince(warming);
+    const TPlayTimes onWarmed = Play(mapped);
     TPoemStore loaded;
     TimeLoad(rowsRequest, loaded, false);
-    const TPlayTimes onMapped = Play(mapped);
     const TPlayTimes onLoaded = Play(loaded);
 
     std::printf("| 其他诗词 (%d poems) to a playable store | median (ms) | best (ms) | runs |\n",
@@ -165,10 +178,15 @@ int main(int argc, char** argv) {
     std::printf("| on the store (ms) | turn, first | turn, median | hint, first | hint, median "
                 "| near miss, first | near miss, median |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
-    for (const auto& [name, t] : {std::pair{"mapped from the image", onMapped},
-                                  std::pair{"loaded through ODBC", onLoaded}}) {
+    for (const auto& [name, t] :
+         {std::pair{"mapped from the image, first turn right after the load", onMapped},
+          std::pair{"mapped from the image, first turn once its pages are in", onWarmed},
+          std::pair{"loaded through ODBC", onLoaded}}) {
         std::printf("| %s | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", name, t.TurnFirst,
                     t.TurnMedian, t.HintFirst, t.HintMedian, t.NearFirst, t.NearMedian);
     }
+    std::printf("\nThe image's pages were all in %.1f ms after the load (faulted in on a thread "
+                "of their own).\n",
+                warmMs);
     return 0;
 }

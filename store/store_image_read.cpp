@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/check_beside.h"
 #include "store/mapped_file.h"
 #include "store/store_image.h"
 #include "store/store_image_layout.h"
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 using namespace store_image;
 
@@ -49,6 +51,26 @@ bool ViewSections(TOwner& owner, uint32_t part, const unsigned char* bytes, size
         buffer = TBuffer::View(reinterpret_cast<const T*>(bytes + offset), count);
     });
     return ok;
+}
+
+// Where store's buffers lie in the file at bytes: the index's first (a turn's first reads),
+// then the poem array's from its last to its first, so that its text comes last.
+std::vector<TMappedFile::TByteRange> BufferRanges(const TMappedStore& store,
+                                                  const unsigned char* bytes) {
+    std::vector<TMappedFile::TByteRange> index;
+    std::vector<TMappedFile::TByteRange> poems;
+    const auto add = [bytes](std::vector<TMappedFile::TByteRange>& to) {
+        return [bytes, &to](const auto& buffer) {
+            if (!buffer.empty()) {
+                const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
+                to.push_back({static_cast<size_t>(at - bytes), buffer.size() * sizeof buffer[0]});
+            }
+        };
+    };
+    store.Index.ForEachBuffer(add(index));
+    store.Poems.ForEachBuffer(add(poems));
+    index.insert(index.end(), poems.rbegin(), poems.rend());
+    return index;
 }
 
 } // namespace
@@ -110,7 +132,17 @@ std::optional<TMappedStore> ReadStoreImage(const unsigned char* bytes, size_t si
         why = "more sections than the store has buffers";
         return std::nullopt;
     }
-    if (!store.Poems.MappedPartsAgree(why) || !store.Index.AdoptMappedParts(store.Poems, why)) {
+    // The array and the index are checked at once: the index's checks need only the array's
+    // sizes, and a store is kept only when both agree.
+    std::string arrayWhy;
+    TCheckBeside array([&store, &arrayWhy] { return store.Poems.MappedPartsAgree(arrayWhy); },
+                       size > (size_t{4} << 20));
+    const bool indexAgrees = store.Index.AdoptMappedParts(store.Poems, why);
+    if (!array.Wait()) {
+        why = std::move(arrayWhy);
+        return std::nullopt;
+    }
+    if (!indexAgrees) {
         return std::nullopt;
     }
     return store;
@@ -124,6 +156,8 @@ std::optional<TMappedStore> MapStoreImage(const std::string& path, const TSource
     }
     std::optional<TMappedStore> store = ReadStoreImage(file->Data(), file->Size(), &source, why);
     if (store) {
+        // The checks touched what they read; the rest is faulted in off the caller's way.
+        TMappedFile::WarmInBackground(file, BufferRanges(*store, file->Data()));
         store->Mapping = std::move(file);
     }
     return store;
