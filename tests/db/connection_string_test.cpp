@@ -5,6 +5,7 @@
 #include "store/db/provider_select.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -113,6 +114,10 @@ struct TDriverString {
     const char* Written;
     const char* Driven;
 };
+
+void PrintTo(const TDriverString& c, std::ostream* out) {
+    *out << c.Written;
+}
 
 class DriverString : public testing::TestWithParam<TDriverString> {};
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -234,6 +235,11 @@ struct LeaveSituation {
     TAfterLeaving after;
 };
 
+// Named in test lists by name, not by bytes.
+void PrintTo(const LeaveSituation& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const LeaveSituation kLeaveSituations[] = {
     {"KeywordDialogDuringAKeywordGame", TRuleDialog::Keyword, true, "月", "", true, TypeText("花"),
      TAfterLeaving::SameGameAgain},
@@ -253,6 +259,10 @@ struct LeaveCase {
     const char* name;
     TDialogDriver::TStep leave;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const LeaveCase kLeaveWays[] = {
     {"CancelButton", ClickButton("取消")},

@@ -7,6 +7,8 @@
 #include "tests/loader/loader_fixture.h"
 #include "tests/support/needs.h"
 
+#include <ostream>
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -172,6 +174,10 @@ struct TFaultCase {
     const char* Error; // the error passed on (nullptr: none; "": any message)
     const char* Box;   // the box's text, PATH standing for db21.mdb's path (nullptr: no box)
 };
+
+void PrintTo(const TFaultCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class LocalLoadFault : public TLoaderTest, public testing::WithParamInterface<TFaultCase> {};
 
