@@ -499,8 +499,7 @@ class TOdbcProvider : public TDbProvider {
                           reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
         // The narrow call, in UTF-8: driver managers narrow a wide string character by
         // character for drivers without wide calls, which breaks non-ASCII paths.
-        std::string text = WithSqliteTimeout(WithPsqlStreaming(ForDriverManager(connectionString)),
-                                             loginTimeoutSeconds);
+        std::string text = OdbcDriverString(connectionString, loginTimeoutSeconds);
         // The call takes the string's length as a 16-bit number.
         if (text.size() > static_cast<size_t>(std::numeric_limits<SQLSMALLINT>::max())) {
             throw TDbError("Unable to connect: the connection string is too long.");
@@ -541,6 +540,11 @@ class TOdbcProvider : public TDbProvider {
 };
 
 } // namespace
+
+std::string OdbcDriverString(const std::string& connectionString, int loginTimeoutSeconds) {
+    return WithSqliteTimeout(WithPsqlStreaming(ForDriverManager(connectionString)),
+                             loginTimeoutSeconds);
+}
 
 std::shared_ptr<TDbProvider> OpenOdbcProvider(const std::string& odbcConnectionString,
                                               int loginTimeoutSeconds, TOdbcFetch fetch) {

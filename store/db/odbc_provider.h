@@ -18,3 +18,7 @@ enum class TOdbcFetch { Blocks, RowByRow };
 std::shared_ptr<TDbProvider> OpenOdbcProvider(const std::string& odbcConnectionString,
                                               int loginTimeoutSeconds,
                                               TOdbcFetch fetch = TOdbcFetch::Blocks);
+
+// The string as handed to the driver manager: a DSN first, psqlODBC told to stream its rows,
+// and the SQLite driver's wait on a locked file held to half of loginTimeoutSeconds.
+std::string OdbcDriverString(const std::string& connectionString, int loginTimeoutSeconds);

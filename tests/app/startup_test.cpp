@@ -125,7 +125,8 @@ TEST(HandlerGuard, ExceptionInATimerTickShowsTheStandardBoxAndTheTimerGoesOn) {
         throw std::runtime_error("tick failed");
     });
     timer.Start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 10000));
+    // A deadline, not a speed: loose enough for a sanitizer build on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 60000));
     timer.Stop();
     ASSERT_GE(boxes.Calls.size(), 2u);
     EXPECT_EQ(boxes.Calls[0].Text, "tick failed.");

@@ -20,6 +20,10 @@
 
 namespace {
 
+// How long to wait for what must come: a deadline, not a speed asked for, and loose enough for
+// a sanitizer build on a busy machine (a pass waits only as long as the event takes).
+constexpr int kDeadlineMs = 60000;
+
 TPoemRecord Poem(const char* content) {
     TPoemRecord poem{
         Utf8ToAnsi("无题"), Utf8ToAnsi("佚名"), Utf8ToAnsi("唐"), Utf8ToAnsi(content), {}};
@@ -66,7 +70,7 @@ class ClassWindowTest : public testing::Test {
     QString Message() const { return w.Screen().FMessageLabel->text(); }
     QString History() const { return w.Screen().FHistoryMemo->toPlainText(); }
     bool WaitForHistory(const char* utf8) {
-        return QTest::qWaitFor([&] { return History().contains(Q(utf8)); }, 5000);
+        return QTest::qWaitFor([&] { return History().contains(Q(utf8)); }, kDeadlineMs);
     }
 
     TMessageBoxRecorder boxes;
@@ -88,7 +92,7 @@ TEST_F(ClassWindowTest, ALineIsShownOnlyOnceTheRoomStoredIt) {
     EXPECT_FALSE(History().contains(Q("花落知多少")));
 
     ASSERT_TRUE(Teacher->Control(TClassCommand::Start).Ok);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Message() == Q("轮到你了！"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Message() == Q("轮到你了！"); }, kDeadlineMs))
         << Message().toStdString();
     // Refused by this game's own check: not in the poems; the server is not asked.
     EXPECT_FALSE(View->Submit(Utf8ToAnsi("花开花落")));
@@ -111,7 +115,7 @@ TEST_F(ClassWindowTest, ALineIsShownOnlyOnceTheRoomStoredIt) {
 
 TEST_F(ClassWindowTest, ADroppedConnectionIsSaidAndTheSeatComesBack) {
     ASSERT_TRUE(Teacher->Control(TClassCommand::Start).Ok);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Message() == Q("轮到你了！"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Message() == Q("轮到你了！"); }, kDeadlineMs));
     ASSERT_TRUE(View->Submit(Utf8ToAnsi("花落知多少")));
     const QString shown = History();
 
@@ -119,7 +123,7 @@ TEST_F(ClassWindowTest, ADroppedConnectionIsSaidAndTheSeatComesBack) {
     ClassExec(Db.Admin, {"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
                          "application_name = 'feihualing' AND datname = current_database() "
                          "AND pid <> pg_backend_pid()"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return View->ConnectionLost(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View->ConnectionLost(); }, kDeadlineMs));
     EXPECT_TRUE(Message().contains(Q("断开了连接")));
     EXPECT_EQ(History(), shown);
     // A line typed meanwhile is not sent and not shown.
@@ -129,7 +133,7 @@ TEST_F(ClassWindowTest, ADroppedConnectionIsSaidAndTheSeatComesBack) {
     // Back with the same seat: what was said meanwhile arrives.
     ASSERT_TRUE(Other->Connect(Error)) << Error;
     ASSERT_TRUE(Other->Say(Utf8ToAnsi("感时花溅泪")).Ok);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !View->ConnectionLost(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !View->ConnectionLost(); }, kDeadlineMs));
     ASSERT_TRUE(WaitForHistory("小红：感时花溅泪"));
     EXPECT_EQ(View->Client().Seat(), 1);
     EXPECT_TRUE(History().startsWith(shown));

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/db/connection_string.h"
 #include "store/db/db_error.h"
+#include "store/db/odbc_provider.h"
 #include "store/db/provider_select.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -107,5 +109,45 @@ TEST_P(ChooseProviderBad, Refused) {
 INSTANTIATE_TEST_SUITE_P(Unusable, ChooseProviderBad,
                          testing::Values("", "  ;; ", "Provider=Nope.1;Data Source=x",
                                          "Server=x;Password=y", "just words"));
+
+struct TDriverString {
+    const char* Written;
+    const char* Driven;
+};
+
+void PrintTo(const TDriverString& c, std::ostream* out) {
+    *out << c.Written;
+}
+
+class DriverString : public testing::TestWithParam<TDriverString> {};
+
+TEST_P(DriverString, IsWhatTheDriverManagerGets) {
+    const TProviderChoice c = ChooseProvider(GetParam().Written);
+    ASSERT_EQ(c.Kind, TProviderKind::Odbc);
+    EXPECT_EQ(OdbcDriverString(c.OdbcConnectionString, c.LoginTimeoutSeconds), GetParam().Driven);
+}
+
+// A locked SQLite file keeps the driver waiting half the connection time-out per statement
+// instead of the driver's own 100 s, so that connecting and the schema read together end
+// within the time-out; a wait the string sets itself is kept.
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriverString,
+    testing::Values(
+        TDriverString{"Driver=SQLite3;Database=/usr/share/feihualing/poems.sqlite;NoCreat=1;"
+                      "StepAPI=1;",
+                      "Driver=SQLite3;Database=/usr/share/feihualing/poems.sqlite;NoCreat=1;"
+                      "StepAPI=1;Timeout=5000;"},
+        TDriverString{"Driver=SQLite3;Database=/p.sqlite;Connect Timeout=3",
+                      "Driver=SQLite3;Database=/p.sqlite;Connect Timeout=3;Timeout=1500;"},
+        TDriverString{"Driver=SQLite3;Database=/p.sqlite;Timeout=200;",
+                      "Driver=SQLite3;Database=/p.sqlite;Timeout=200;"},
+        // psqlODBC reads through a server cursor, in blocks, unless the string says otherwise.
+        TDriverString{"Driver={PostgreSQL Unicode};Server=h;Database=p;",
+                      "Driver={PostgreSQL Unicode};Server=h;Database=p;UseDeclareFetch=1;"
+                      "Fetch=4000;"},
+        TDriverString{"Driver={PostgreSQL Unicode};Server=h;UseDeclareFetch=0;",
+                      "Driver={PostgreSQL Unicode};Server=h;UseDeclareFetch=0;"},
+        // A data source comes first, without braces, for unixODBC to find it.
+        TDriverString{"UID=x;DSN={poems}", "DSN=poems;UID=x"}));
 
 } // namespace

@@ -13,7 +13,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <ostream>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -215,45 +218,95 @@ INSTANTIATE_TEST_SUITE_P(Entries, KeywordBlankEntry,
                                          BlankCase{"SpacesInThemeGame", " ", false}),
                          [](const testing::TestParamInfo<BlankCase>& p) { return p.param.name; });
 
-// Leaving without a new keyword: a keyword game starts again, anything else is left alone.
+// Leaving the keyword or the theme dialog without a choice: a game by the dialog's own rule
+// starts again as it was (whatever was typed or picked is dropped), a game by the other rule
+// is left alone, and at start-up nothing starts.
+enum class TRuleDialog { Keyword, Theme };
+enum class TAfterLeaving { SameGameAgain, GameUntouched, NothingStarted };
+
+struct LeaveSituation {
+    const char* name;
+    TRuleDialog dialog;
+    bool gameRunning;
+    const char* keyword; // the setup, before (when a game runs) and after
+    const char* theme;
+    bool keywordMode;
+    TDialogDriver::TStep beforeLeaving;
+    TAfterLeaving after;
+};
+
+// Named in test lists by name, not by bytes.
+void PrintTo(const LeaveSituation& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const LeaveSituation kLeaveSituations[] = {
+    {"KeywordDialogDuringAKeywordGame", TRuleDialog::Keyword, true, "月", "", true, TypeText("花"),
+     TAfterLeaving::SameGameAgain},
+    {"KeywordDialogDuringAThemeGame", TRuleDialog::Keyword, true, "", "月亮（月亮、思乡）", false,
+     nullptr, TAfterLeaving::GameUntouched},
+    {"KeywordDialogAtStartUp", TRuleDialog::Keyword, false, "", "", true, nullptr,
+     TAfterLeaving::NothingStarted},
+    {"ThemeDialogDuringAThemeGame", TRuleDialog::Theme, true, "", "边塞（边塞、战争）", false,
+     PressKey(Qt::Key_Down), TAfterLeaving::SameGameAgain},
+    {"ThemeDialogDuringAKeywordGame", TRuleDialog::Theme, true, "月", "", true, nullptr,
+     TAfterLeaving::GameUntouched},
+    {"ThemeDialogAtStartUp", TRuleDialog::Theme, false, "", "", true, nullptr,
+     TAfterLeaving::NothingStarted},
+};
+
 struct LeaveCase {
     const char* name;
     TDialogDriver::TStep leave;
 };
 
-class KeywordDialogLeft : public StartedWindow, public testing::WithParamInterface<LeaveCase> {};
-
-TEST_P(KeywordDialogLeft, DuringAKeywordGameStartsANewGameWithTheSameKeyword) {
-    PretendRunningGame("月", "", true);
-    dialogs.Then(Both(TypeText("花"), GetParam().leave));
-    w.AskKeyword();
-    EXPECT_EQ(w.Setup().FKeyword, A("月"));
-    EXPECT_TRUE(w.Setup().FKeywordMode);
-    EXPECT_TRUE(GameWasRestarted());
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_P(KeywordDialogLeft, DuringAThemeGameLeavesItUntouched) {
-    PretendRunningGame("", "月亮（月亮、思乡）", false);
-    dialogs.Then(GetParam().leave);
-    w.AskKeyword();
-    EXPECT_FALSE(w.Setup().FKeywordMode);
-    EXPECT_EQ(w.Setup().FTheme, A("月亮（月亮、思乡）"));
-    EXPECT_TRUE(GameUntouched());
+const LeaveCase kLeaveWays[] = {
+    {"CancelButton", ClickButton("取消")},
+    {"Esc", PressKey(Qt::Key_Escape)},
+    {"CloseBox", CloseBox()},
+};
+
+class RuleDialogLeft : public StartedWindow,
+                       public testing::WithParamInterface<std::tuple<LeaveSituation, LeaveCase>> {};
+
+TEST_P(RuleDialogLeft, StartsOnlyAGameOfTheDialogsOwnRuleAgain) {
+    const auto& [c, way] = GetParam();
+    if (c.gameRunning) {
+        PretendRunningGame(c.keyword, c.theme, c.keywordMode);
+    }
+    dialogs.Then(c.beforeLeaving ? Both(c.beforeLeaving, way.leave) : way.leave);
+    if (c.dialog == TRuleDialog::Keyword) {
+        w.AskKeyword();
+    } else {
+        w.AskTheme();
+    }
+    EXPECT_EQ(w.Setup().FKeywordMode, c.keywordMode);
+    EXPECT_EQ(w.Setup().FKeyword, A(c.keyword));
+    EXPECT_EQ(w.Setup().FTheme, A(c.theme));
+    switch (c.after) {
+    case TAfterLeaving::SameGameAgain:
+        EXPECT_TRUE(GameWasRestarted());
+        break;
+    case TAfterLeaving::GameUntouched:
+        EXPECT_TRUE(GameUntouched());
+        break;
+    case TAfterLeaving::NothingStarted:
+        EXPECT_FALSE(w.Game().Playing());
+        break;
+    }
 }
 
-TEST_P(KeywordDialogLeft, AtStartUpStartsNothing) {
-    dialogs.Then(GetParam().leave);
-    w.AskKeyword();
-    EXPECT_TRUE(w.Setup().FKeywordMode);
-    EXPECT_TRUE(w.Setup().FKeyword.empty());
-    EXPECT_FALSE(w.Game().Playing());
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, KeywordDialogLeft,
-                         testing::Values(LeaveCase{"CancelButton", ClickButton("取消")},
-                                         LeaveCase{"Esc", PressKey(Qt::Key_Escape)},
-                                         LeaveCase{"CloseBox", CloseBox()}),
-                         [](const testing::TestParamInfo<LeaveCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Ways, RuleDialogLeft,
+                         testing::Combine(testing::ValuesIn(kLeaveSituations),
+                                          testing::ValuesIn(kLeaveWays)),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) + "_" +
+                                    std::get<1>(p.param).name;
+                         });
 
 TEST_F(KeywordDialog, IsGoneAlsoWhenAnErrorInterruptsIt) {
     QPointer<QDialog> seen;

@@ -116,44 +116,6 @@ TEST_F(ThemeDialog, ChoosingFromTheOpenListWithTheMouse) {
     EXPECT_EQ(w.Setup().FTheme, A("酒（酒、饮酒）"));
 }
 
-struct LeaveCase {
-    const char* name;
-    TDialogDriver::TStep leave;
-};
-
-class ThemeDialogLeft : public StartedWindow, public testing::WithParamInterface<LeaveCase> {};
-
-TEST_P(ThemeDialogLeft, DuringAThemeGameStartsANewGameWithTheSameTheme) {
-    PretendRunningGame("", "边塞（边塞、战争）", false);
-    dialogs.Then(Both(PressKey(Qt::Key_Down), GetParam().leave));
-    w.AskTheme();
-    EXPECT_EQ(w.Setup().FTheme, A("边塞（边塞、战争）"));
-    EXPECT_FALSE(w.Setup().FKeywordMode);
-    EXPECT_TRUE(GameWasRestarted());
-}
-
-TEST_P(ThemeDialogLeft, DuringAKeywordGameLeavesItUntouched) {
-    PretendRunningGame("月", "", true);
-    dialogs.Then(GetParam().leave);
-    w.AskTheme();
-    EXPECT_TRUE(w.Setup().FKeywordMode);
-    EXPECT_EQ(w.Setup().FKeyword, A("月"));
-    EXPECT_TRUE(w.Setup().FTheme.empty());
-    EXPECT_TRUE(GameUntouched());
-}
-
-TEST_P(ThemeDialogLeft, AtStartUpStartsNothing) {
-    dialogs.Then(GetParam().leave);
-    w.AskTheme();
-    EXPECT_TRUE(w.Setup().FKeywordMode);
-    EXPECT_TRUE(w.Setup().FTheme.empty());
-    EXPECT_FALSE(w.Game().Playing());
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, ThemeDialogLeft,
-                         testing::Values(LeaveCase{"CancelButton", ClickButton("取消")},
-                                         LeaveCase{"Esc", PressKey(Qt::Key_Escape)},
-                                         LeaveCase{"CloseBox", CloseBox()}),
-                         [](const testing::TestParamInfo<LeaveCase>& p) { return p.param.name; });
+// Leaving the dialog without a choice: RuleDialogLeft (keyword_dialog_test.cpp).
 
 } // namespace

@@ -5,8 +5,9 @@
 #include "tests/game/game_test_support.h"
 
 #include <gtest/gtest.h>
-#include <map>
 #include <random>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -158,9 +159,10 @@ TEST(ReplyPoolTest, ReachesPoemsAndSentencesBeyondSixteenBits) {
     EXPECT_EQ(index.SentenceText(*id), G("海上生明月"));
 }
 
-// With a seeded source (the same draws every run): each of the six candidates (a line held
-// twice counts twice) comes up about equally often.
-TEST(ReplyPoolTest, SeededChoiceIsUniformOverCandidates) {
+// The choice is as even as the source's draw: the pool asks for an index below the number of
+// candidates (a line held twice counts twice) and each index gives another candidate, so
+// every candidate is reached by exactly one draw. A line said leaves the draw in every copy.
+TEST(ReplyPoolTest, EachDrawBelowTheCountGivesAnotherCandidate) {
     TPoemArray store;
     store.push_back({"A", "", "", "x", {G("床前明月光"), G("疑是地上霜"), G("举头望明月")}});
     store.push_back({"B", "", "", "x", {G("举头望明月"), G("海上生明月")}});
@@ -170,22 +172,29 @@ TEST(ReplyPoolTest, SeededChoiceIsUniformOverCandidates) {
     TUsedSentences used;
     TReplyPool pool;
     const TRule rule{true, G("月"), ""};
-    const TRandomIndex source = SeededIndex(20261215u);
-    std::map<uint32_t, int> hits;
-    const int draws = 60000;
-    for (int i = 0; i < draws; ++i) {
-        const auto id = pool.Pick(index, rule, used, source);
-        ASSERT_TRUE(id);
-        ++hits[*id];
-    }
-    ASSERT_EQ(hits.size(), 6u);
-    double chi2 = 0;
-    const double expected = draws / 6.0;
-    for (const auto& [id, n] : hits) {
-        chi2 += (n - expected) * (n - expected) / expected;
-    }
-    // Five degrees of freedom: 30 is far beyond any honest draw (p < 1e-5).
-    EXPECT_LT(chi2, 30.0);
+    const auto drawAll = [&] {
+        std::multiset<std::pair<int, int>> reached;
+        size_t asked = 0;
+        for (size_t k = 0;; ++k) {
+            const auto id = pool.Pick(index, rule, used, [&](size_t n) {
+                asked = n;
+                return k;
+            });
+            if (!id || k >= asked) {
+                break;
+            }
+            reached.insert({index.PoemOf(*id), index.SentenceIndexOf(*id)});
+        }
+        return std::make_pair(asked, reached);
+    };
+    const auto [asked, reached] = drawAll();
+    EXPECT_EQ(asked, 6u);
+    EXPECT_EQ(reached,
+              (std::multiset<std::pair<int, int>>{{0, 0}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}));
+    used.Add(G("举头望明月"));
+    const auto [askedAfter, reachedAfter] = drawAll();
+    EXPECT_EQ(askedAfter, 4u);
+    EXPECT_EQ(reachedAfter, (std::multiset<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 0}, {2, 1}}));
 }
 
 TEST(RandomIndexTest, ASeededSourceRepeatsItselfAndStaysInRange) {

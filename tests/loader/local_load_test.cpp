@@ -7,6 +7,8 @@
 #include "tests/support/needs.h"
 #include "tests/support/test_environment.h"
 
+#include <ostream>
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -161,47 +163,78 @@ TEST_F(LocalLoad, NoUsableRowShowsOneEmptyResultBox) {
     EXPECT_EQ(boxes[0].Call.Icon, TMsgIcon::Error);
 }
 
-TEST_F(LocalLoad, MissingFileShowsItsFullPathAndEmptiesTheStore) {
+// After a good load, a fault in the next one leaves the store empty: a missing file is said
+// with its full path in a box; a wrong password or an unusable table is passed on as the
+// database's error, without a box.
+enum class TFault { FileRemoved, WrongPassword, NoContentColumn };
+
+struct TFaultCase {
+    const char* Name;
+    TFault Fault;
+    const char* Error; // the error passed on (nullptr: none; "": any message)
+    const char* Box;   // the box's text, PATH standing for db21.mdb's path (nullptr: no box)
+};
+
+void PrintTo(const TFaultCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class LocalLoadFault : public TLoaderTest, public testing::WithParamInterface<TFaultCase> {};
+
+TEST_P(LocalLoadFault, EmptiesTheStore) {
+    const TFaultCase& c = GetParam();
     WriteLocalDb("TBZ300", kStandard, {Row(1, "a")}, "lark7391");
     w->Setup().FSourceIndex = 0;
     w->LoadPoems();
     ASSERT_EQ(w->Store().Count(), 1);
-    ASSERT_TRUE(QFile::remove(dir.filePath("db21.mdb")));
-    w->LoadPoems();
+    switch (c.Fault) {
+    case TFault::FileRemoved:
+        ASSERT_TRUE(QFile::remove(dir.filePath("db21.mdb")));
+        break;
+    case TFault::WrongPassword:
+        SetDatabasePassword("lark7392");
+        break;
+    case TFault::NoContentColumn:
+        WriteLocalDb("TBZ300", {"ID", "TITLE"}, {Row(1, "a")}, "lark7391");
+        break;
+    }
+    std::optional<std::string> error;
+    try {
+        w->LoadPoems();
+    } catch (const TDbError& e) {
+        error = e.what();
+    }
+    if (c.Error == nullptr) {
+        EXPECT_EQ(error, std::nullopt);
+    } else if (*c.Error != '\0') {
+        EXPECT_EQ(error, c.Error);
+    } else {
+        EXPECT_TRUE(error.has_value()) << "loaded without the column CONTENT";
+    }
     EXPECT_EQ(w->Store().Count(), 0);
     EXPECT_TRUE(w->Store().Poems().empty());
     EXPECT_EQ(w->Store().Index().FindPoem(Utf8ToAnsi("疑是地上霜")), -1);
+    EXPECT_FALSE(w->Loading());
+    if (c.Box == nullptr) {
+        EXPECT_TRUE(boxes.empty());
+        return;
+    }
     ASSERT_EQ(boxes.size(), 1u);
-    const std::string path = dir.path().toStdString() + "/db21.mdb";
-    EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "找不到数据库文件：" + path);
+    std::string text = c.Box;
+    text.replace(text.find("PATH"), 4, dir.path().toStdString() + "/db21.mdb");
+    EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), text);
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Caption), "错误");
     EXPECT_EQ(boxes[0].Call.Icon, TMsgIcon::Error);
 }
 
-TEST_F(LocalLoad, WrongPasswordPassesTheErrorOn) {
-    WriteLocalDb("TBZ300", kStandard, {Row(1, "a")}, "lark7391");
-    w->Setup().FSourceIndex = 0;
-    w->LoadPoems();
-    ASSERT_EQ(w->Store().Count(), 1);
-    SetDatabasePassword("lark7392");
-    try {
-        w->LoadPoems();
-        FAIL() << "loaded with a wrong password";
-    } catch (const TDbError& e) {
-        EXPECT_STREQ(e.what(), "Not a valid password.");
-    }
-    EXPECT_EQ(w->Store().Count(), 0);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_FALSE(w->Loading());
-}
-
-TEST_F(LocalLoad, MissingContentColumnPassesTheErrorOn) {
-    WriteLocalDb("TBZ300", {"ID", "TITLE"}, {Row(1, "a")}, "lark7391");
-    w->Setup().FSourceIndex = 0;
-    EXPECT_THROW(w->LoadPoems(), TDbError);
-    EXPECT_EQ(w->Store().Count(), 0);
-    EXPECT_FALSE(w->Loading());
-}
+INSTANTIATE_TEST_SUITE_P(Faults, LocalLoadFault,
+                         testing::Values(TFaultCase{"MissingFile", TFault::FileRemoved, nullptr,
+                                                    "找不到数据库文件：PATH"},
+                                         TFaultCase{"WrongPassword", TFault::WrongPassword,
+                                                    "Not a valid password.", nullptr},
+                                         TFaultCase{"MissingContentColumn", TFault::NoContentColumn,
+                                                    "", nullptr}),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 } // namespace
 

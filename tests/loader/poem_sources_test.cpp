@@ -2,22 +2,33 @@
 #include "store/db/poem_sources.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
-TEST(PoemSources, QueriesAsTheLoaderRunsThem) {
-    const char* rows[] = {
-        "SELECT * FROM TBZ300 WHERE 1=1",
-        "SELECT * FROM TB112 WHERE 1=1 AND ID<140 AND SENWORDS=5",
-        "SELECT * FROM TB112 WHERE 1=1 AND ID>=140 AND ID<=269",
-        "SELECT * FROM TB112 WHERE 1=1 AND ID>=270 AND ID<=342",
-        "SELECT * FROM TB100 WHERE 1=1",
+// The five sources by index: the name the source dialog shows (and untitled poems are named
+// after), the query for their rows, and where they are read from.
+TEST(PoemSources, AreTheFiveDescribed) {
+    const struct {
+        const char* Name;
+        const char* Rows;
+        bool Remote;
+    } described[] = {
+        {"唐诗三百首", "SELECT * FROM TBZ300 WHERE 1=1", false},
+        {"小学诗词", "SELECT * FROM TB112 WHERE 1=1 AND ID<140 AND SENWORDS=5", false},
+        {"初中诗词", "SELECT * FROM TB112 WHERE 1=1 AND ID>=140 AND ID<=269", false},
+        {"高中诗词", "SELECT * FROM TB112 WHERE 1=1 AND ID>=270 AND ID<=342", false},
+        {"其他诗词", "SELECT * FROM TB100 WHERE 1=1", true},
     };
+    static_assert(std::size(described) == kPoemSourceCount);
     for (int i = 0; i < kPoemSourceCount; ++i) {
-        EXPECT_EQ(RowsQuery(kPoemSources[i]), rows[i]);
-        EXPECT_EQ(kPoemSources[i].Remote, i == 4);
+        EXPECT_STREQ(kPoemSources[i].DisplayNameUtf8, described[i].Name) << i;
+        EXPECT_EQ(RowsQuery(kPoemSources[i]), described[i].Rows);
+        EXPECT_EQ(kPoemSources[i].Remote, described[i].Remote) << i;
     }
+    // Counted before loading: the remote source only.
     EXPECT_EQ(CountQuery(kPoemSources[4]), "SELECT COUNT(*) AS Cnt FROM TB100 WHERE 1=1");
+    EXPECT_STREQ(kLocalDatabaseFile, "db21.mdb");
 }
 
 TEST(PoemSources, LocalConnectionString) {

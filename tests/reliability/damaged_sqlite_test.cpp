@@ -11,7 +11,6 @@
 #include "tests/support/no_permission_override.h"
 
 #include <QProcess>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -229,7 +228,7 @@ void LockedByAWriter(TDamagedSqlite& t) {
     ASSERT_TRUE(t.locker.waitForStarted());
     t.locker.write("BEGIN EXCLUSIVE;\nUPDATE TB100 SET FAME = 0;\nSELECT 'held';\n");
     while (!t.locker.readAllStandardOutput().contains("held")) {
-        ASSERT_TRUE(t.locker.waitForReadyRead(10000)) << "the writer never took its lock";
+        ASSERT_TRUE(t.locker.waitForReadyRead(60000)) << "the writer never took its lock";
     }
 }
 
@@ -263,7 +262,7 @@ void ReadOnlyFolderWithJournal(TDamagedSqlite& t) {
     writer.write("PRAGMA cache_size=1;\nBEGIN;\nUPDATE TB100 SET CONTENT = 'x', TITLE = 'y';\n"
                  "SELECT 'written';\n");
     while (!writer.readAllStandardOutput().contains("written")) {
-        ASSERT_TRUE(writer.waitForReadyRead(10000));
+        ASSERT_TRUE(writer.waitForReadyRead(60000));
     }
     fs::copy_file(t.file, copy / "poems.sqlite");
     fs::copy_file(fs::path(t.file.string() + "-journal"), copy / "poems.sqlite-journal");
@@ -297,8 +296,8 @@ TEST_P(TDamagedSqlite, EndsInABoxOrAnErrorAndLeavesTheFileAsItWas) {
     const std::string before = ReadAll(file);
     const bool hadJournal = fs::exists(fs::path(file.string() + "-journal"), ec);
 
+    const bool writerHeldLock = locker.state() == QProcess::Running;
     std::string error;
-    const auto start = std::chrono::steady_clock::now();
     {
         TNoPermissionOverride asAUser;
         if (c.NeedsPermissions && !asAUser.Effective()) {
@@ -310,12 +309,12 @@ TEST_P(TDamagedSqlite, EndsInABoxOrAnErrorAndLeavesTheFileAsItWas) {
             error = e.what();
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    // No wait past the connection time-out (10 s): the reading itself takes well under a
-    // second.
-    EXPECT_LT(seconds, 20.0);
+    // Where a writer held its lock, it holds it still: the load ended by the driver's own wait
+    // running out (DriverString.IsWhatTheDriverManagerGets: half the connection time-out), not
+    // by the lock going away.
+    if (writerHeldLock) {
+        EXPECT_EQ(locker.state(), QProcess::Running) << "the writer let go during the load";
+    }
     EXPECT_EQ(w->Screen().FProgressBar, nullptr);
     EXPECT_EQ(w->Screen().FProgressLabel, nullptr);
     EXPECT_EQ(w->Store().Count(), c.Poems);

@@ -6,10 +6,13 @@
 #include "tests/loader/loader_fixture.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,14 +25,47 @@ class TSilentServer {
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof a;
-        if (FFd < 0 || bind(FFd, reinterpret_cast<sockaddr*>(&a), len) != 0 ||
-            listen(FFd, 16) != 0 || getsockname(FFd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        if (FFd < 0 || fcntl(FFd, F_SETFL, O_NONBLOCK) != 0 ||
+            bind(FFd, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(FFd, 16) != 0 ||
+            getsockname(FFd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
             throw std::runtime_error("no loopback listener");
         }
         FPort = ntohs(a.sin_port);
     }
     ~TSilentServer() { close(FFd); }
     int Port() const { return FPort; }
+
+    // What one client did on a connection the server never answered.
+    struct TClient {
+        size_t BytesSent = 0; // it spoke first and then waited for an answer
+        bool Closed = false;  // it hung up by itself
+    };
+
+    // Takes the connections from the backlog without waiting: every client the kernel
+    // completed, with what it sent before it hung up.
+    std::vector<TClient> Clients() const {
+        std::vector<TClient> out;
+        for (;;) {
+            const int c = accept4(FFd, nullptr, nullptr, SOCK_NONBLOCK);
+            if (c < 0) {
+                break;
+            }
+            TClient client;
+            char buf[4096];
+            for (;;) {
+                const ssize_t n = recv(c, buf, sizeof buf, 0);
+                if (n > 0) {
+                    client.BytesSent += static_cast<size_t>(n);
+                    continue;
+                }
+                client.Closed = n == 0 || errno == ECONNRESET;
+                break;
+            }
+            close(c);
+            out.push_back(client);
+        }
+        return out;
+    }
 
   private:
     int FFd = -1;
@@ -53,11 +89,17 @@ TEST_P(SilentServer, ConnectionGivesUpWithTheConnectionBox) {
     w->LoadPoems();
     const double waited =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // It did wait for the server (a refusal at once would not test the time-out), and it
-    // gave up: the upper bound is loose enough for the sanitizer build.
-    const int timeout = GetParam().TimeoutSeconds;
-    EXPECT_GE(waited, timeout * 0.5) << "gave up before the time-out";
-    EXPECT_LE(waited, timeout * 3.0 + 30.0) << "waited far beyond the time-out";
+    // The driver reached the server, spoke, and hung up by itself while the server stayed
+    // silent: its time-out ended the wait (a refusal at once would not test the time-out,
+    // and a driver without one would still be waiting).
+    const std::vector<TSilentServer::TClient> clients = server.Clients();
+    ASSERT_FALSE(clients.empty()) << "the driver never connected";
+    for (const auto& client : clients) {
+        EXPECT_GT(client.BytesSent, 0u) << "a connection without a word: not waiting on the server";
+        EXPECT_TRUE(client.Closed) << "the driver left a connection open";
+    }
+    // Not before the time-out: a slow machine only makes the wait longer, never shorter.
+    EXPECT_GE(waited, GetParam().TimeoutSeconds * 0.5) << "gave up before the time-out";
     EXPECT_EQ(w->Store().Count(), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(AnsiToUtf8(boxes[0].Call.Text), "远程数据库连接不成功，请检查网络后再试。");
