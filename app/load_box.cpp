@@ -3,17 +3,13 @@
 
 #include "store/load/load_store.h"
 
+#include <cstddef>
+
 TMessageBoxCall LoadBox(const TLoadMessage& message) {
-    TMsgIcon icon = TMsgIcon::Error;
-    switch (message.Icon) {
-    case TLoadIcon::Information:
-        icon = TMsgIcon::Information;
-        break;
-    case TLoadIcon::Warning:
-        icon = TMsgIcon::Warning;
-        break;
-    case TLoadIcon::Error:
-        break;
-    }
-    return {message.TextAnsi, message.CaptionAnsi, icon};
+    // The loader's icons in the order TLoadIcon lists them.
+    static constexpr TMsgIcon kIcons[] = {TMsgIcon::Information, TMsgIcon::Warning,
+                                          TMsgIcon::Error};
+    const auto at = static_cast<size_t>(message.Icon);
+    return {message.TextAnsi, message.CaptionAnsi,
+            at < std::size(kIcons) ? kIcons[at] : TMsgIcon::Error};
 }

@@ -127,6 +127,16 @@ class TfrmMain : public QWidget, private TScreenControls {
     void OpenClassRound();
     TClassRoundView* ClassRound() const { return FClassRound.get(); }
 
+    // The window's own names for the game's rule tests, used set, answer check and reply:
+    // each asks the session (the game in play, not the setup's next choice).
+    bool ContainsKeyword(const std::string& Sentence) const;
+    bool MatchesTheme(const std::string& Sentence) const;
+    bool IsSentenceUsed(const std::string& Sentence) const;
+    void MarkSentenceUsed(const std::string& Sentence);
+    bool CheckAnswer(const std::string& Sentence);
+    bool PickComputerSentence(std::string& ReplySentence, std::string& ReplyTitle,
+                              std::string& ReplyAuthor);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -105,6 +105,8 @@ class TFeihualingGame {
     TStoredPoem PoemOf(const TSaidSentence& said) const { return FStore.Poem(said.Poem); }
     // The next hint step for the player whose turn it is; nothing when no game runs.
     std::optional<THintStep> Hint();
+    // The computer's pick, said and marked used, without scoring; nothing when none is left.
+    std::optional<TSaidSentence> PickComputerSentence();
     // The current player gives up and drops out; nothing when no game runs.
     TTurnResult GiveUp();
     // The clock moved: when the current player's time is out, they drop out as by giving up
@@ -160,8 +162,6 @@ class TFeihualingGame {
     std::optional<std::string> NearLine(const TCheckedLine& checked) const;
     TAnswerVerdict Check(const std::string& sentence, TFoundLine* found) const;
     TSaidSentence Credit(int player, const std::string& sentence, int32_t poem) const;
-    // The computer's pick, said and marked used, without scoring; nothing when none is left.
-    std::optional<TSaidSentence> PickComputerSentence();
     // Moves the turn on to the next player still in; the computer plays its turns here.
     void NextTurn(TTurnResult& result);
     void DropOut(int player, TEndReason reason, TTurnResult& result);

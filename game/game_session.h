@@ -81,6 +81,7 @@ class TGameSession {
     TTurnResult GiveUp();
     std::optional<THintStep> Hint();
     TAnswerVerdict Check(const std::string& line) const { return FGame.Check(line); }
+    std::optional<TSaidSentence> PickComputerSentence() { return FGame.PickComputerSentence(); }
     // The clock moved with no dialog open: the turn may run out.
     TTurnResult Tick();
 

@@ -31,9 +31,33 @@ TEST_F(TurnTest, RuleTestsFollowTheGameInPlayNotTheNextSetup) {
     w.Setup().FVersusComputer = false;
     w.StartGame();
     w.Setup().FKeyword = G("春");
+    EXPECT_TRUE(w.ContainsKeyword(G("床前明月光")));
+    EXPECT_FALSE(w.ContainsKeyword(G("春眠不觉晓")));
     EXPECT_EQ(w.Game().Check(G("春眠不觉晓")), TAnswerVerdict::MissingKeyword);
     Submit("床前明月光");
     EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("妙哉！正确！"));
+}
+
+// The window's named calls answer for the game in play: a sentence marked used is refused
+// by CheckAnswer with the repetition message, and the used set keeps one entry.
+TEST_F(TurnTest, NamedCallsAskTheGameInPlay) {
+    w.Setup().FVersusComputer = false;
+    w.StartGame();
+    EXPECT_FALSE(w.IsSentenceUsed(G("床前明月光")));
+    EXPECT_TRUE(w.CheckAnswer(G("床前明月光")));
+    w.MarkSentenceUsed(G("床前明月光"));
+    w.MarkSentenceUsed(G("床前明月光"));
+    EXPECT_TRUE(w.IsSentenceUsed(G("床前明月光")));
+    EXPECT_FALSE(w.CheckAnswer(G("床前明月光")));
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("此诗句已被说过，请换一句！"));
+    EXPECT_FALSE(w.CheckAnswer(G("春眠不觉晓")));
+    EXPECT_EQ(Text(w.Screen().FMessageLabel), Q("诗句必须包含关键字“月”！"));
+    std::string sentence, title, author;
+    ASSERT_TRUE(w.PickComputerSentence(sentence, title, author));
+    EXPECT_TRUE(w.ContainsKeyword(sentence));
+    EXPECT_NE(sentence, G("床前明月光"));
+    EXPECT_TRUE(w.IsSentenceUsed(sentence));
+    EXPECT_FALSE(title.empty());
 }
 
 TEST_F(TurnTest, AgainstTheComputerUntilItHasNoReply) {

@@ -44,9 +44,25 @@ void Reseal(std::vector<unsigned char>& bytes) {
     PutU64(bytes.data() + kChecksumAt, sum);
 }
 
-// The table entry of the k-th section: the poem array's text, fields, fames, first
-// sentences and sentences (0 to 4), then the index's bucket starts, keys, character starts,
-// character counts and postings (5 to 9).
+// Sections in the order the store lists its buffers: the poem array's text, fields, fames,
+// first sentences, sentences, readings and their sentences, then the index's bucket starts,
+// keys, character starts, character counts, postings and the readings' key table.
+enum : size_t {
+    kTextSection,
+    kFieldsSection,
+    kFameSection,
+    kFirstSentenceSection,
+    kSentencesSection,
+    kReadingsSection,
+    kReadingSentenceSection,
+    kBucketStartSection,
+    kKeysSection,
+    kCharStartSection,
+    kCharCountSection,
+    kPostingsSection,
+};
+
+// The table entry of the k-th section.
 unsigned char* Section(std::vector<unsigned char>& bytes, size_t k) {
     return bytes.data() + kStoreImageHeaderSize + k * kStoreImageSectionSize;
 }
@@ -158,29 +174,34 @@ TEST_F(ImageLoad, AnImageThatIsNotWholeAndCurrentGivesWayToTheRows) {
          }},
         {"fames disagree with the poems",
          [](auto& b) {
-             PutU64(Section(b, 2) + kCountAt, GetU64(Section(b, 2) + kCountAt) - 1);
+             PutU64(Section(b, kFameSection) + kCountAt,
+                    GetU64(Section(b, kFameSection) + kCountAt) - 1);
              Reseal(b);
          }},
         {"keys disagree with the sentences",
          [](auto& b) {
-             PutU64(Section(b, 6) + kCountAt, GetU64(Section(b, 6) + kCountAt) - 1);
+             PutU64(Section(b, kKeysSection) + kCountAt,
+                    GetU64(Section(b, kKeysSection) + kCountAt) - 1);
              Reseal(b);
          }},
         {"a sentence outside the text",
-         [](auto& b) { PutU32(SectionData(b, 4), 0x3FFFFFF0u | (1u << 30)); }},
-        {"a sentence of no known kind", [](auto& b) { PutU32(SectionData(b, 4), 3u << 30); }},
-        {"a poem's fields out of order", [](auto& b) { PutU32(SectionData(b, 1), 1000000); }},
-        {"a key naming no sentence", [](auto& b) { PutU32(SectionData(b, 6), 1000000); }},
+         [](auto& b) { PutU32(SectionData(b, kSentencesSection), 0x3FFFFFF0u | (1u << 30)); }},
+        {"a sentence of no known kind",
+         [](auto& b) { PutU32(SectionData(b, kSentencesSection), 3u << 30); }},
+        {"a poem's fields out of order",
+         [](auto& b) { PutU32(SectionData(b, kFieldsSection), 1000000); }},
+        {"a key naming no sentence",
+         [](auto& b) { PutU32(SectionData(b, kKeysSection), 1000000); }},
         {"a character list longer than its bytes",
          [](auto& b) {
              // 月 (0xD4C2) is in two sentences.
-             unsigned char* count = SectionData(b, 8) + 4 * 0xD4C2;
+             unsigned char* count = SectionData(b, kCharCountSection) + 4 * 0xD4C2;
              PutU32(count, GetU32(count) + 1);
          }},
         {"a character list naming no sentence",
          [](auto& b) {
-             unsigned char* start = SectionData(b, 7) + 4 * 0xD4C2;
-             SectionData(b, 9)[GetU32(start)] = 0x7F;
+             unsigned char* start = SectionData(b, kCharStartSection) + 4 * 0xD4C2;
+             SectionData(b, kPostingsSection)[GetU32(start)] = 0x7F;
          }},
     };
     for (const TCase& c : cases) {
