@@ -4,18 +4,17 @@
 #include "app/game_presenter.h"
 #include "app/screen_text.h"
 #include "app/uMain.h"
-#include "game/sentence_tests.h"
 
 bool TfrmMain::ContainsKeyword(const std::string& Sentence) const {
-    return ::ContainsKeyword(Sentence, FSession.Game().Rule().Keyword);
+    return FSession.ContainsKeyword(Sentence);
 }
 
 bool TfrmMain::MatchesTheme(const std::string& Sentence) const {
-    return ::MatchesTheme(Sentence, FSession.Game().Rule().Theme);
+    return FSession.MatchesTheme(Sentence);
 }
 
 bool TfrmMain::IsSentenceUsed(const std::string& Sentence) const {
-    return FSession.Game().Used().Contains(Sentence);
+    return FSession.IsSaid(Sentence);
 }
 
 void TfrmMain::MarkSentenceUsed(const std::string& Sentence) {

@@ -191,3 +191,11 @@ void TGameSession::ReleaseCountdown() {
     FGame.ReleaseCountdown();
     SeenRunning();
 }
+
+bool TGameSession::ContainsKeyword(const std::string& sentence) const {
+    return ::ContainsKeyword(sentence, FGame.Rule().Keyword);
+}
+
+bool TGameSession::MatchesTheme(const std::string& sentence) const {
+    return ::MatchesTheme(sentence, FGame.Rule().Theme);
+}

@@ -81,6 +81,10 @@ class TGameSession {
     TTurnResult GiveUp();
     std::optional<THintStep> Hint();
     TAnswerVerdict Check(const std::string& line) const { return FGame.Check(line); }
+    // The rule tests and the used set of the game in play (not the setup's next choice).
+    bool ContainsKeyword(const std::string& sentence) const;
+    bool MatchesTheme(const std::string& sentence) const;
+    bool IsSaid(const std::string& sentence) const { return FGame.Used().Contains(sentence); }
     std::optional<TSaidSentence> PickComputerSentence() { return FGame.PickComputerSentence(); }
     // The clock moved with no dialog open: the turn may run out.
     TTurnResult Tick();

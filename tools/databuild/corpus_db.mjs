@@ -543,9 +543,10 @@ export function prepareTb100({ cacheDir, poetryDir = defaultPoetryDir, famousFil
   }
   const tbz300 = famous.filter((f) => f.table === 'TBZ300');
   // A corpus of one's own (a test's, a school's) need not hold the poems the hand-kept
-  // readings name; the project's own must, so that the table cannot rot unnoticed.
-  const ownCorpus = poetryDir === defaultPoetryDir;
-  for (const line of addReadings(rows, { before, copies, otherTexts: loaded.otherTexts, tbz300, strict: ownCorpus })) {
+  // readings name, nor rows made without the school texts (some readings are of those texts);
+  // the project's own build must, so that the table cannot rot unnoticed.
+  const strict = poetryDir === defaultPoetryDir && famous.length > 0;
+  for (const line of addReadings(rows, { before, copies, otherTexts: loaded.otherTexts, tbz300, strict })) {
     report.push(line);
   }
   lap('readings found');
