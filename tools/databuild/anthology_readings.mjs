@@ -11,18 +11,24 @@ import { anonymousAuthor } from './authors.mjs';
 import { addReading, closestSentence } from './readings.mjs';
 import { gameSentences } from './text_clean.mjs';
 
-// poems: {anthology, title, author, dynasty, content} in the rows' forms. Returns {added, readings,
-// perPoem}: the rows added (also pushed onto rows), the number of readings added, and for each
-// poem {poem, row, readings: [[sentence, reading]], added}.
-export function readAnthologies(rows, poems) {
+// Each game sentence of the items' texts → the indexes of the items that hold it, in order.
+function indexBySentence(items) {
   const bySentence = new Map();
-  rows.forEach((r, i) => {
-    for (const s of new Set(gameSentences(r.content))) {
+  items.forEach((item, i) => {
+    for (const s of new Set(gameSentences(item.content))) {
       const list = bySentence.get(s);
       if (list) list.push(i);
       else bySentence.set(s, [i]);
     }
   });
+  return bySentence;
+}
+
+// poems: {anthology, title, author, dynasty, content} in the rows' forms. Returns {added, readings,
+// perPoem}: the rows added (also pushed onto rows), the number of readings added, and for each
+// poem {poem, row, readings: [[sentence, reading]], added}.
+export function readAnthologies(rows, poems) {
+  const bySentence = indexBySentence(rows);
   const added = [];
   const perPoem = [];
   let readings = 0;
@@ -84,14 +90,7 @@ export function readAnthologyPoets(file = anthologyPoetsFile) {
 // 全唐诗 (登鹳雀楼 as 朱斌's 登楼), so a poem of it that is one of TBZ300 ({author, content}) takes
 // that table's poet; data/anthology_poets.tsv mends the others.
 export function anthologyPoems(texts, tbz300 = [], corrections = readAnthologyPoets()) {
-  const bySentence = new Map();
-  tbz300.forEach((t, i) => {
-    for (const s of new Set(gameSentences(t.content))) {
-      const list = bySentence.get(s);
-      if (list) list.push(i);
-      else bySentence.set(s, [i]);
-    }
-  });
+  const bySentence = indexBySentence(tbz300);
   const out = [];
   for (const p of texts) {
     if (!ANTHOLOGIES.includes(p.src)) continue;
